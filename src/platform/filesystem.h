@@ -1,0 +1,48 @@
+// What the operating system knows about files and directories.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum file_status { FILE_STAT_MISSING, FILE_STAT_DIRECTORY, FILE_STAT_FILE };
+
+file_status file_stat(const std::string& path);
+bool dir_exists(const std::string& path);
+
+/// True when both name one existing file, however they are spelt and through whatever links.
+bool file_same_path(const std::string& a, const std::string& b);
+
+/// The absolute form of a name, without "." and "..". The file need not exist; an empty name is the
+/// current directory.
+[[nodiscard]] std::optional<std::string> path_full(const std::string& name);
+
+/// The names in a directory, ".." among them. None when it cannot be read.
+std::vector<std::string> filesystem_list(const std::string& directory);
+
+/// The letters of the host's drives, where it has such things.
+std::string filesystem_drives();
+
+/// Sets the length of an open file, past the stream's buffer.
+[[nodiscard]] bool filesystem_truncate(std::FILE* stream, int64_t size);
+
+/// New contents for a file, written beside it so that the old ones stay whole until `commit`.
+class file_replacement {
+public:
+    explicit file_replacement(const std::string& path);
+    file_replacement(const file_replacement&) = delete;
+    file_replacement& operator=(const file_replacement&) = delete;
+    ~file_replacement();
+
+    /// Where to write. Empty when the file may not be replaced.
+    [[nodiscard]] const std::string& scratch_path() const { return scratch; }
+
+    /// Brings the closed scratch file to the disk and gives it the file's name.
+    [[nodiscard]] bool commit();
+
+private:
+    std::string target;
+    std::string scratch;
+};
