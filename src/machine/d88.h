@@ -1,0 +1,67 @@
+// D88 files: disk images back to back, each a header, a table of tracks and the tracks' sectors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "file.h"
+
+constexpr int D88_MAX_IMAGES = 32;
+constexpr int D88_TRACKS = 164;
+constexpr int D88_HEADER_SIZE = 32;
+constexpr int D88_SECTOR_HEADER_SIZE = 16;
+
+constexpr uint8_t D88_WRITABLE = 0x00;
+constexpr uint8_t D88_PROTECT = 0x10;
+
+constexpr uint8_t D88_MEDIA_2D = 0x00;
+constexpr uint8_t D88_MEDIA_2DD = 0x10;
+constexpr uint8_t D88_MEDIA_2HD = 0x20;
+
+constexpr uint8_t D88_DENSITY_MFM = 0x00;
+constexpr uint8_t D88_DENSITY_FM = 0x40;
+
+constexpr uint8_t D88_MARK_NORMAL = 0x00;
+constexpr uint8_t D88_MARK_DELETED = 0x10;
+
+constexpr uint8_t D88_STATUS_OK = 0x00;
+constexpr uint8_t D88_STATUS_ID_CRC = 0xA0;
+constexpr uint8_t D88_STATUS_DATA_CRC = 0xB0;
+constexpr uint8_t D88_STATUS_NO_ID = 0xE0;
+constexpr uint8_t D88_STATUS_NO_DATA = 0xF0;
+
+enum d88_result {
+    D88_SUCCESS = 0,
+    D88_NO_IMAGE = 1,  ///< the file ends before that image
+    D88_BAD_IMAGE = 2,
+    D88_MANY_IMAGE = 3,  ///< beyond the 32nd image, or beyond 2 GB
+    D88_ERR_SEEK = 4,
+    D88_ERR_WRITE = 5,
+    D88_ERR_READ = 6,
+};
+
+/// What an image's header says.
+struct d88_image_info {
+    std::string name;  ///< Shift-JIS, at most 16 bytes
+    uint8_t protect = D88_WRITABLE;
+    uint8_t media = D88_MEDIA_2D;
+    int size = 0;  ///< of the whole image, in bytes
+};
+
+/// The `drive` of an editing function, for a file that is in no drive.
+constexpr int D88_NO_DRIVE = -1;
+
+// Images count from 0. These functions leave the file's position as it was; those that edit bring `drive` up
+// to date, and the other drive too when it holds the same file.
+[[nodiscard]] d88_result d88_read_header(const file_handle& file, int64_t offset, d88_image_info& info);
+[[nodiscard]] d88_result d88_find_image(const file_handle& file, int image, int64_t& offset);
+
+/// Adds a 2D image whose tracks have room, but no sectors.
+[[nodiscard]] d88_result d88_append_blank(const file_handle& file, int drive);
+[[nodiscard]] d88_result d88_set_protect(const file_handle& file, int drive, int image, uint8_t protect);
+[[nodiscard]] d88_result d88_rename(const file_handle& file, int drive, int image, std::string_view name);
+[[nodiscard]] d88_result d88_unformat(const file_handle& file, int drive, int image);
+
+/// Makes the image an empty data disk of the disk BASIC.
+[[nodiscard]] d88_result d88_format(const file_handle& file, int drive, int image);
