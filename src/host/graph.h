@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "range.h"
@@ -11,15 +10,18 @@
 /// Red, green and blue in 5, 6 and 5 bits. Green's lowest bit is always clear.
 using host_pixel = uint16_t;
 
-struct palette_rgb {
+struct rgb_color {
     uint8_t red;
     uint8_t green;
     uint8_t blue;
 
-    bool operator==(const palette_rgb&) const = default;
+    bool operator==(const rgb_color&) const = default;
 };
 
-constexpr host_pixel graph_pixel(palette_rgb color) {
+constexpr int PALETTE_COLORS = 16;
+using palette_rgb = std::array<rgb_color, PALETTE_COLORS>;
+
+constexpr host_pixel graph_pixel(rgb_color color) {
     return (color.red >> 3) << 11 | (color.green >> 3) << 6 | (color.blue >> 3);
 }
 
@@ -35,7 +37,6 @@ enum {
     STATUS_PIXEL_GREEN,
 };
 
-constexpr int PALETTE_COLORS = 16;
 constexpr int STATUS_AREA_HEIGHT = 20;
 constexpr int STATUS_PANES = 3;
 
@@ -110,7 +111,7 @@ graph_status_change graph_change_status();
 /// Applies `use_interp`, and returns `half_interp_active`.
 bool graph_check_interp();
 
-void graph_set_palette(std::span<const palette_rgb, PALETTE_COLORS> palette);
+void graph_set_palette(const palette_rgb& palette);
 
 /// Shows the whole offscreen surface.
 void graph_update_all();

@@ -10,7 +10,6 @@ inline int wait_rate = 100;          ///< percent of real time
 inline int no_wait = 0;              ///< `wait_frame` is not called
 inline int wait_by_sleep = 1;        ///< else by polling the clock
 inline int wait_sleep_min_us = 100;  ///< only kept, and saved with the machine
-inline int use_autoskip = 1;         ///< late frames are not drawn
 
 [[nodiscard]] bool wait_init();
 
