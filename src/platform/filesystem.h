@@ -19,7 +19,7 @@ bool file_same_path(const std::string& a, const std::string& b);
 /// current directory.
 [[nodiscard]] std::optional<std::string> path_full(const std::string& name);
 
-/// The names in a directory, ".." among them. None when it cannot be read.
+/// The names in a directory, without "." and "..". None when it cannot be read.
 std::vector<std::string> filesystem_list(const std::string& directory);
 
 /// The letters of the host's drives, where it has such things.

@@ -18,6 +18,12 @@ struct process_result {
 
 using environment = std::map<std::string, std::string>;
 
+/// Pointers into `words`, and a null pointer, as `main` gets them.
+std::vector<char*> argv_of(std::vector<std::string>& words);
+
+/// Keeps the user's own directories out of a test.
+void forget_velmora_variables();
+
 /// Reads its input from a pipe. Killed at the latest when the object goes.
 class child_process {
 public:
