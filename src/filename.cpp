@@ -15,8 +15,8 @@ std::optional<std::string> in_directory(const std::string& directory, const std:
     return path_join(directory, name, FILENAME_BUILD_LIMIT);
 }
 
-std::optional<std::string> filename_from_image_name(const std::string& image_name, const std::string& directory,
-                                                    const std::string& suffix) {
+std::optional<std::string> filename_from_image_name(const std::string& image_name,
+                                                    const std::string& directory, const std::string& suffix) {
     const auto parts = path_split(image_name, FILENAME_BUILD_LIMIT);
     if (!parts) return std::nullopt;
 
@@ -38,7 +38,8 @@ std::optional<std::string> search(file_kind kind, const std::vector<std::string>
 bool name_after_disk(std::string& name, bool standard, const std::string& directory,
                      const std::string& standard_base, const std::string& suffix) {
     const std::string& disk = file_disk[0].empty() ? file_disk[1] : file_disk[0];
-    const auto built = filename_from_image_name(standard || disk.empty() ? standard_base : disk, directory, suffix);
+    const auto built =
+        filename_from_image_name(standard || disk.empty() ? standard_base : disk, directory, suffix);
     name = built.value_or(standard_base + suffix);
     return built.has_value();
 }

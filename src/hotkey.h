@@ -1,7 +1,6 @@
 // What the function keys can be made to do. Each action confirms itself on the status line.
 #pragma once
 
-
 /// A function key's assignment is one of these, or a KEY88 code.
 enum fkey_action : int {
     FKEY_NONE,

@@ -68,7 +68,8 @@ double to_millionths(double value) {
 
 row_value value_of(const state_table_entry& row) {
     if (const auto* number = std::get_if<state_number>(&row.target)) return number->get(number->variable);
-    if (const auto* bytes = std::get_if<byte_span>(&row.target)) return byte_vector(bytes->begin(), bytes->end());
+    if (const auto* bytes = std::get_if<byte_span>(&row.target))
+        return byte_vector(bytes->begin(), bytes->end());
     return *std::get<std::string*>(row.target);
 }
 
@@ -214,7 +215,8 @@ state_result stateload_block(std::string_view tag, byte_span data) {
     return read_whole(data) ? STATE_OK : STATE_ERROR;
 }
 
-state_result stateload_table(std::string_view tag, state_table table, const std::function<bool()>& consistent) {
+state_result stateload_table(std::string_view tag, state_table table,
+                             const std::function<bool()>& consistent) {
     byte_vector data(stored_size(table));
     const state_result read = stateload_block(tag, data);
     if (read != STATE_OK) return read;

@@ -70,7 +70,8 @@ std::optional<std::string> path_full(const std::string& name) {
 std::vector<std::string> filesystem_list(const std::string& directory) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
         names.push_back(entry->path().filename());
     }
     return names;

@@ -66,7 +66,8 @@ std::optional<std::string> path_join(std::string_view directory, std::string_vie
 bool path_is_drive_root(std::string_view path, const path_syntax& syntax) {
     if (has_drive(path, syntax)) return path.size() == 2 || (path.size() == 3 && path[2] == syntax.separator);
 
-    const bool on_network = syntax.drives && path.size() > 2 && path.starts_with(std::string(2, syntax.separator));
+    const bool on_network =
+        syntax.drives && path.size() > 2 && path.starts_with(std::string(2, syntax.separator));
     return on_network && find_separators(path.substr(2, path.size() - 3), syntax).size() == 1;
 }
 
