@@ -1,0 +1,31 @@
+// The main CPU's address space: the banks, the text window and the graphic VRAM with its ALU.
+#pragma once
+
+#include <cstdint>
+
+inline int memory_wait = 0;  ///< count the wait states of opcode fetches
+inline int use_hsbasic = 0;  ///< run some routines of the BASIC ROM in no emulated time
+
+inline bool hsbasic_active = false;  ///< one of those routines is running
+
+// Plane p is byte p of both, from the low end.
+inline uint32_t alu_latch = 0;         ///< the address last read through the ALU
+inline uint32_t alu_compare_mask = 0;  ///< FFh for each plane that the compare colour lacks
+
+uint8_t main_read(uint16_t address);
+void main_write(uint16_t address, uint8_t data);
+
+/// `main_read` with the effects of `memory_wait` and `use_hsbasic`.
+uint8_t main_fetch(uint16_t address);
+
+// Each maps its region by the latches of "machine/main_io.h".
+void main_map_low();     ///< 0000h-7FFFh
+void main_map_window();  ///< 8000h-83FFh
+void main_map_high();    ///< C000h-FFFFh
+void main_map_all();
+
+/// What the RAM chips hold at power-on.
+void main_ram_init_pattern();
+
+/// Has the event timing run after the current instruction, unless `hsbasic_active`.
+void main_end_slice();
