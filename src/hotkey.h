@@ -31,10 +31,14 @@ enum fkey_action : int {
     FKEY_MAX_BOOST,
 };
 
+constexpr int DEFAULT_MAX_SPEED = 1600;
+constexpr double DEFAULT_MAX_CLOCK = 63.8976;
+constexpr int DEFAULT_MAX_BOOST = 16;
+
 // What the three MAX actions switch to.
-inline int fn_max_speed = 1600;
-inline double fn_max_clock = 63.8976;
-inline int fn_max_boost = 16;
+inline int fn_max_speed = DEFAULT_MAX_SPEED;
+inline double fn_max_clock = DEFAULT_MAX_CLOCK;
+inline int fn_max_boost = DEFAULT_MAX_BOOST;
 
 void hotkey_frate_up();
 void hotkey_frate_down();

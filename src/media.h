@@ -17,9 +17,20 @@ inline std::string file_serialin;
 inline std::string file_serialout;
 inline std::string file_printer;
 
+/// Whether disks are inserted read-only, from the command line and in the menu.
+inline int menu_readonly = 0;
+
+/// At start-up and after a state load: inserts the disks that the names above ask for, and forgets the name
+/// of one that fails. A file of several images fills drive 2 too, unless the user chose an image.
+void run_insert_disks();
+
+/// Likewise for the tape, serial and printer files. Their names stay, whatever happens.
+void media_open_devices();
+void media_close_devices();
+
 /// Makes a file the boot disk: its first image in drive 1 and its second, if any, in drive 2.
-[[nodiscard]] bool media_open_disk(const std::string& name, bool readonly);
-[[nodiscard]] bool media_insert_disk(int drive, const std::string& name, int image, bool readonly);
+[[nodiscard]] bool media_open_disk(std::string name, bool readonly);
+[[nodiscard]] bool media_insert_disk(int drive, std::string name, int image, bool readonly);
 [[nodiscard]] bool media_share_disk(int source, int target, int image);
 void media_eject_disk(int drive);
 void media_eject_all();

@@ -23,5 +23,8 @@ void run_set_exit_hook(void (*hook)());
 /// The reset button: memory and the inserted disks stay.
 void run_machine_reset();
 
+/// After a change of the sound board or the engine.
+void run_restart_sound();
+
 /// Loads `file_state` into the running machine. On failure the machine is reset, without any media.
 [[nodiscard]] bool run_stateload();

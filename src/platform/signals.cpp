@@ -34,6 +34,8 @@ bool input_is_ready() {
 void signal_catch(int number, signal_handler handler) { install(number, handler, 0); }
 void signal_catch_once(int number, signal_handler handler) { install(number, handler, SA_RESETHAND); }
 
+void signal_ignore_file_size_limit() { install(SIGXFSZ, SIG_IGN, 0); }
+
 std::optional<std::string> signal_aware_read_line(size_t limit, bool (*give_up)()) {
     std::string line;
     while (line.size() < limit && !line.ends_with('\n')) {
