@@ -39,9 +39,6 @@ constexpr uint8_t SOUND_EVENT_ZERO = 0x10;
 inline std::array<uint8_t, 256> sound_reg{};
 inline std::array<uint8_t, 256> sound2_reg{};
 
-/// 80h while the board may interrupt the CPU.
-inline int intr_sound_enable = 0;
-
 constexpr value_range SOUND_TIMER_A_RANGE{0, 1023};
 constexpr value_range SOUND_TIMER_B_RANGE{0, 255};
 constexpr value_range SOUND_PRESCALER_RANGE{2, 6};
