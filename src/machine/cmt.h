@@ -14,9 +14,11 @@ inline int cmt_intr = 1;   ///< bytes arrive at the baud rate, rather than when 
 inline int cmt_wait = 1;   ///< the silences of a T88 image take their time
 inline int cmt_speed = 0;  ///< baud; 0 leaves it to port 30h
 
-inline int cmt_read_count = 0;     ///< bytes since the start of the tape
-inline int cmt_wait_count = 0;     ///< character periods until the end of a silence
-inline uint8_t cmt_held_byte = 0;  ///< the byte after that silence
+constexpr int CMT_NO_BYTE = -1;
+
+inline uint32_t cmt_read_count = 0;  ///< bytes since the start of the tape
+inline int cmt_wait_count = 0;       ///< character periods until the end of a silence
+inline int cmt_held_byte = 0;        ///< the byte after that silence, or CMT_NO_BYTE
 
 [[nodiscard]] bool cmt_open_load(const std::string& name);
 [[nodiscard]] bool cmt_open_save(const std::string& name);
@@ -26,8 +28,9 @@ void cmt_close_save();
 /// Identifies the load image and rewinds it. On failure the image is closed.
 [[nodiscard]] bool cmt_check_image();
 
-/// After a state load: the next image that is opened winds on to `cmt_read_count`.
+/// After a state load: an image that is opened before `cmt_end_resume` winds on to the loaded counts.
 void cmt_prepare_resume();
+void cmt_end_resume();
 
 /// Of the load image; nothing without one.
 [[nodiscard]] std::optional<device_progress> cmt_tell();

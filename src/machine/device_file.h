@@ -1,4 +1,5 @@
-// The host files behind the tape, the serial line and the printer.
+// The host files behind the tape, the serial line and the printer. One that cannot be opened is reported by
+// its `title`, unless the menu is there to do that.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +14,39 @@ struct device_progress {
     int64_t size = 0;
 };
 
-/// A failure is reported with the file's `title`, unless the menu is there to do that.
-[[nodiscard]] file_handle device_open(file_kind kind, const std::string& name, const char* mode,
-                                      const char* title);
+/// A file that is read byte by byte.
+class device_input {
+public:
+    /// `end_notice` goes to the status line when the file is used up.
+    device_input(file_kind of_kind, const char* called, const char* end_notice)
+        : kind(of_kind), title(called), notice(end_notice) {}
 
-/// Also rewinds the file. Nothing when it cannot seek.
-[[nodiscard]] std::optional<int64_t> device_measure(const file_handle& file);
+    /// `rewind` must follow.
+    [[nodiscard]] bool open(const std::string& name);
+    void close() { file.reset(); }
+    [[nodiscard]] bool is_open() const { return file != nullptr; }
 
-/// Nothing without a file.
-[[nodiscard]] std::optional<device_progress> device_tell(const file_handle& file, int64_t size, bool at_end);
+    /// Also measures the file. False when it cannot seek.
+    [[nodiscard]] bool rewind();
 
-/// Tells the user on the status line that an input file is used up.
-void device_show_end(const char* text);
+    /// Reads on only when the file goes on with just these bytes.
+    [[nodiscard]] bool skip_if(byte_view expected);
+
+    /// It is open, and its end has not been met.
+    [[nodiscard]] bool can_read() const { return file && !at_end; }
+    std::optional<uint8_t> read();
+
+    /// Nothing without a file.
+    [[nodiscard]] std::optional<device_progress> tell() const;
+
+private:
+    file_kind kind;
+    const char* title;
+    const char* notice;
+    file_handle file;
+    device_progress progress;
+    bool at_end = false;
+};
 
 /// A file that bytes are appended to, each at once. Without a file they are dropped.
 class device_output {

@@ -14,6 +14,7 @@ constexpr size_t EXT_ROM_BANK_SIZE = 0x2000;
 constexpr size_t EXT_RAM_BANK_SIZE = 0x8000;
 constexpr int EXT_RAM_BANKS_PER_CARD = 4;
 constexpr size_t JISHO_ROM_BANK_SIZE = 0x4000;
+constexpr int JISHO_ROM_BANKS = 32;
 constexpr size_t KANJI_LEVEL_SIZE = 0x20000;
 
 /// Each address of `main_vram` is four bytes: the three planes and one that carries none.
