@@ -96,6 +96,9 @@ inline std::array<std::array<host_pixel, PALETTE_COLORS>, PALETTE_COLORS> color_
 void graph_sdl_init();
 void graph_sdl_quit();
 
+/// SDL's name for its video driver; empty when there is none.
+std::string graph_driver_name();
+
 [[nodiscard]] bool graph_init();
 void graph_term();
 

@@ -1,0 +1,132 @@
+#include "host/event.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "emu.h"
+#include "host/graph.h"
+#include "hotkey.h"
+#include "machine/keyboard.h"
+#include "verbose.h"
+
+namespace {
+
+constexpr int MOUSE_BUTTONS = 5;
+constexpr int JOY_BUTTONS = 8;
+constexpr int JOY_THRESHOLD = 0x4000;
+
+/// Keys give the characters that they type, not their places on the emulated keyboard.
+bool unicode_on = false;
+
+/// Whether the stick is up, down, left and right.
+std::array<bool, 4> joy_axis_state{};
+
+/// From a pixel of the display to one of the 640x400 screen.
+int screen_position(int position, int offset) { return (position - offset) * 2 / (1 << screen_size_now); }
+
+int key_code(const SDL_keysym& key) {
+    if (!unicode_on) return keymap_key(key.sym, key.scancode);
+    if (key88_is_printable(key.unicode)) return key.unicode;
+    return key88_is_printable(key.sym) ? key.sym : keymap_symbol(key.sym);
+}
+
+void on_active(const SDL_ActiveEvent& event) {
+    if (!(event.state & SDL_APPINPUTFOCUS)) return;
+    if (event.gain) {
+        keyboard_focus_in_event();
+    } else {
+        keyboard_focus_out_event();
+    }
+}
+
+void on_mouse_motion(const SDL_MouseMotionEvent& event) {
+    if (mouse_relative) {
+        keyboard_mouse_motion(event.xrel, event.yrel, false);
+    } else {
+        keyboard_mouse_motion(screen_position(event.x, screen_offset_x),
+                              screen_position(event.y, screen_offset_y), true);
+    }
+}
+
+void on_mouse_button(const SDL_MouseButtonEvent& event) {
+    if (event.button < 1 || event.button > MOUSE_BUTTONS) return;
+    keyboard_button_event(KEY88_PTR_BUTTON1 + event.button - 1, event.type == SDL_MOUSEBUTTONDOWN);
+}
+
+void set_stick_direction(int code, bool held) {
+    if (std::exchange(joy_axis_state[code - KEY88_STICK_UP], held) != held)
+        keyboard_joystick_event(code, held);
+}
+
+void on_joy_axis(const SDL_JoyAxisEvent& event) {
+    if (event.which != 0) return;
+    const bool horizontal = event.axis == 0;
+    set_stick_direction(horizontal ? KEY88_STICK_LEFT : KEY88_STICK_UP, event.value < -JOY_THRESHOLD);
+    set_stick_direction(horizontal ? KEY88_STICK_RIGHT : KEY88_STICK_DOWN, event.value > JOY_THRESHOLD);
+}
+
+void on_joy_button(const SDL_JoyButtonEvent& event) {
+    if (event.which != 0 || event.button >= JOY_BUTTONS) return;
+    keyboard_joystick_event(KEY88_STICK_BUTTON1 + event.button, event.type == SDL_JOYBUTTONDOWN);
+}
+
+void on_quit() {
+    if (verbose_proc) std::printf("Window Closed.....\n");
+    keyboard_quit_event();
+}
+
+void handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_ACTIVEEVENT: return on_active(event.active);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return keyboard_key_event(key_code(event.key.keysym), event.type == SDL_KEYDOWN);
+        case SDL_MOUSEMOTION: return on_mouse_motion(event.motion);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return on_mouse_button(event.button);
+        case SDL_JOYAXISMOTION: return on_joy_axis(event.jaxis);
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP: return on_joy_button(event.jbutton);
+        case SDL_QUIT: return on_quit();
+        case SDL_VIDEOEXPOSE: return graph_update_all();
+    }
+}
+
+}  // namespace
+
+void event_init_key_tables() {
+    function_f[11] = FKEY_STATUS;
+    function_f[12] = FKEY_MENU;
+    keymap_init(graph_driver_name());
+}
+
+void event_update() {
+    SDL_PumpEvents();
+    // Events of no use to us are taken too, or they would fill SDL's queue and keep all others out.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) handle(event);
+}
+
+void event_switch_mode() {
+    unicode_on = emu_get_mode() != MODE_EXEC;
+    SDL_EnableUNICODE(unicode_on);
+    graph_set_mouse_mode();
+}
+
+bool event_joystick_init() {
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    if (SDL_NumJoysticks() <= 0 || !SDL_JoystickOpen(0)) return false;
+    SDL_JoystickEventState(SDL_ENABLE);
+    return true;
+}
+
+void event_get_mouse_pos(int& x, int& y) {
+    SDL_PumpEvents();
+    SDL_GetMouseState(&x, &y);
+    x = screen_position(x, screen_offset_x);
+    y = screen_position(y, screen_offset_y);
+}
+
+const char* event_menu_key_name() { return "F12"; }
