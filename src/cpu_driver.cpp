@@ -170,7 +170,7 @@ void trace_until_handover(run_style run) {
 const state_table_entry STATE_TABLE[] = {
     {STATE_TYPE_INT, &cpu_timing, CPU_TIMING_RANGE},
     {STATE_TYPE_INT, &select_main_cpu, FLAG_RANGE},
-    {STATE_TYPE_INT, &dual_cpu_count, {0, CPU_1_COUNT_RANGE.max}},
+    {STATE_TYPE_INT, &dual_cpu_count, DUAL_CPU_COUNT_RANGE},
     {STATE_TYPE_INT, &CPU_1_COUNT, CPU_1_COUNT_RANGE},
     {STATE_TYPE_INT, &cpu_slice_us, CPU_SLICE_RANGE},
     {STATE_TYPE_INT, &cpu_budget_main, BUDGET_RANGE},

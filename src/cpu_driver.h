@@ -11,6 +11,7 @@ enum {
 
 constexpr value_range CPU_TIMING_RANGE{CPU_TIMING_SWITCH, CPU_TIMING_PARALLEL};
 constexpr value_range CPU_1_COUNT_RANGE{1, 65536};
+constexpr value_range DUAL_CPU_COUNT_RANGE{0, CPU_1_COUNT_RANGE.max};
 constexpr value_range CPU_SLICE_RANGE{1, 1000};
 
 inline int cpu_timing = CPU_TIMING_SWITCH;

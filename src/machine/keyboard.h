@@ -13,6 +13,7 @@
 enum { KEY_MODE_NONE, KEY_MODE_BUILTIN, KEY_MODE_CUSTOM };
 
 constexpr value_range KEY_MODE_RANGE{KEY_MODE_NONE, KEY_MODE_CUSTOM};
+constexpr value_range FUNCTION_KEY_RANGE{0, KEY88_COUNT - 1};
 
 constexpr int FUNCTION_KEYS = 20;
 
