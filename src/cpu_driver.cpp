@@ -40,10 +40,6 @@ void print_registers(const z80_cpu& cpu) {
     z80_print_registers(cpu, &cpu == &main_cpu ? "[MAIN CPU]\n" : "[SUB CPU]\n");
 }
 
-void enter_monitor() {
-    if (emu_get_request() != MODE_QUIT) emu_request_mode(MODE_MONITOR);
-}
-
 bool any_pc_breakpoint() {
     return std::ranges::any_of(break_point, [](const break_list& list) {
         return std::ranges::count(list, BP_PC, &break_entry::kind) != 0;
@@ -60,7 +56,7 @@ unsigned emu_step_check_break(z80_cpu& cpu, int /*states*/) {
         std::printf("*** Break at %04x *** ( %s[#%d] : PC )\n", cpu.pc, is_main ? "MAIN" : "SUB",
                     static_cast<int>(i + 1));
         print_registers(cpu);
-        enter_monitor();
+        emu_request_mode(MODE_MONITOR);
     }
     return states;
 }
@@ -147,13 +143,13 @@ void trace(run_style run, int steps) {
 
     if (done < steps) return;
     print_running_cpus();
-    enter_monitor();
+    emu_request_mode(MODE_MONITOR);
 }
 
 void trace_until_handover(run_style run) {
     if (cpu_timing != CPU_TIMING_SWITCH) {
         std::printf("command 'trace change' can use when -cpu 0\n");
-        enter_monitor();
+        emu_request_mode(MODE_MONITOR);
         return;
     }
     limit_steps(0);
@@ -164,7 +160,7 @@ void trace_until_handover(run_style run) {
 
     if (&selected_cpu() == &first) return;
     print_registers(selected_cpu());
-    enter_monitor();
+    emu_request_mode(MODE_MONITOR);
 }
 
 const state_table_entry STATE_TABLE[] = {

@@ -42,6 +42,9 @@ void run_with_machine_stopped(const char* caption, void (*body)()) {
 }  // namespace
 
 void emu_request_mode(emu_mode mode) {
+    // A signal may ask to quit at any moment, and no breakpoint or command may then undo that.
+    if (emu_mode_request == MODE_QUIT) mode = MODE_QUIT;
+
     if (mode <= EXEC_TRACE_CHANGE) {
         emu_mode_request = MODE_EXEC;
         emu_exec_sub_mode = mode == MODE_EXEC ? EXEC_GO : mode;

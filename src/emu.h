@@ -20,7 +20,8 @@ enum emu_mode : int {
 /// Steps left in the current run of the CPUs; 0 is no limit. A request to leave MODE_EXEC makes it 1.
 inline volatile std::sig_atomic_t emu_step_count = 0;
 
-/// Records the wish and stops the running CPU after its instruction. Safe in a signal handler.
+/// Records the wish and stops the running CPU after its instruction. A wish to quit stays. Safe in a signal
+/// handler.
 void emu_request_mode(emu_mode mode);
 
 emu_mode emu_get_mode();

@@ -17,7 +17,7 @@ void leave_for(emu_mode mode) {
 }
 
 void monitor_on_sigint(int /*number*/) {
-    if (emu_get_mode() != MODE_MONITOR && emu_get_request() != MODE_QUIT) leave_for(MODE_MONITOR);
+    if (emu_get_mode() != MODE_MONITOR) leave_for(MODE_MONITOR);
 }
 
 void monitor_on_sigterm(int /*number*/) {
