@@ -7,6 +7,10 @@
 
 #include "range.h"
 
+/// The graphic VRAM's picture, in 8-dot columns and lines.
+constexpr int VRAM_COLUMNS = 80;
+constexpr int VRAM_LINES = 200;
+
 enum { SCREEN_SKIPLINE = -1, SCREEN_FILLLINE = 0, SCREEN_INTERLACE = 1 };
 
 constexpr value_range INTERLACE_MODE_RANGE{SCREEN_SKIPLINE, SCREEN_INTERLACE};

@@ -14,6 +14,8 @@ constexpr int STATUS_RELEASE = -1;  ///< the field goes back to its indicator
 /// One bit for each field.
 using status_mask = std::bitset<STATUS_FIELD_COUNT>;
 
+constexpr status_mask STATUS_ALL_FIELDS{0b111};
+
 void status_init();
 
 /// `text` is in the machine's own one-byte codes; 48 of them are shown.
