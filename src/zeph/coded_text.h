@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum zeph_kanji_code { ZEPH_KANJI_NONE, ZEPH_KANJI_EUC, ZEPH_KANJI_SJIS };

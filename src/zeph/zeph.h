@@ -131,7 +131,7 @@ zeph_widget* zeph_radio_button_new_with_label(zeph_widget* member, const zeph_te
 void zeph_button_set_state(zeph_widget* button, bool on);
 
 /// Emits nothing, so it suits the first state. A radio button that goes on turns the rest of its group off.
-void zeph_button_set_active(zeph_widget* button, bool active);
+void zeph_button_set_active(zeph_widget* button, bool on);
 bool zeph_button_is_active(const zeph_widget* button);
 
 // Labels and layout
