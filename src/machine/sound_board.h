@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "range.h"
+#include "sound/registers.h"
 
 constexpr int SOUND_BOARD_I = 0;   ///< YM2203
 constexpr int SOUND_BOARD_II = 1;  ///< YM2608
@@ -18,23 +19,6 @@ constexpr int SOUND_PORTS_A8_AD = 0x04;
 
 /// The ports at which a board answers.
 inline int sound_port_mask = 0;
-
-// Registers of the first bank.
-constexpr uint8_t SOUND_REG_SSG_ENABLE = 0x07;
-constexpr uint8_t SOUND_REG_PORT_A = 0x0E;
-constexpr uint8_t SOUND_REG_PORT_B = 0x0F;
-constexpr uint8_t SOUND_REG_TIMER_CONTROL = 0x27;
-constexpr uint8_t SOUND_REG_IRQ_ENABLE = 0x29;
-
-// Registers of the second bank.
-constexpr uint8_t SOUND2_REG_FLAG_CONTROL = 0x10;
-
-// The events, as the status, the interrupt enables and the flag masks number them.
-constexpr uint8_t SOUND_EVENT_TIMER_A = 0x01;
-constexpr uint8_t SOUND_EVENT_TIMER_B = 0x02;
-constexpr uint8_t SOUND_EVENT_EOS = 0x04;
-constexpr uint8_t SOUND_EVENT_BRDY = 0x08;
-constexpr uint8_t SOUND_EVENT_ZERO = 0x10;
 
 inline std::array<uint8_t, 256> sound_reg{};
 inline std::array<uint8_t, 256> sound2_reg{};

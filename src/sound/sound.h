@@ -43,7 +43,7 @@ void sound_resume_output();
 
 /// What `sound_start` and `sound_frame_update` do short of the audio device, to render without one. A stereo
 /// frame is pairs of left and right.
-void sound_start_devices();
+[[nodiscard]] bool sound_start_devices();
 std::span<const int16_t> sound_render_frame();
 
 /// The engine that was started, also while the output is closed. Null without one.
