@@ -28,11 +28,14 @@ struct drive_record {
     // Offsets in the file.
     int64_t sec_pos = 0;
     int64_t track_top = 0;
+    int64_t track_end = 0;  ///< no write may pass it
     int64_t disk_top = 0;
     int64_t disk_end = 0;
 
     uint8_t protect = D88_WRITABLE;  ///< the image's own, or D88_PROTECT for a read-only file
     uint8_t media = D88_MEDIA_2D;
+
+    [[nodiscard]] bool has_disk() const { return fp && !empty; }
 };
 
 inline std::array<drive_record, DRIVE_COUNT> drives;

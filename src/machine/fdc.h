@@ -35,3 +35,6 @@ void fdc_update_break_flag();
 /// With the names, image numbers and read-only flags of the inserted disks.
 [[nodiscard]] bool statesave_fdc();
 [[nodiscard]] bool stateload_fdc();
+
+/// Completes a state load, once the disks are back in their drives.
+void fdc_resume();
