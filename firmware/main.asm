@@ -24,7 +24,7 @@ MATRIX_ROW      equ 19
 TYPED_ROW       equ 20
 DISK_ROW        equ 22
 TYPED_LIMIT     equ 60
-BYTES_SHOWN     equ 16
+BYTES_SHOWN     equ 15
 
 ; Variables. They and the stack lie below C000h, where the ALU cannot hide them.
 RAM             equ 9000h

@@ -13,8 +13,8 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::string SECTOR_TEXT = "Hello from disk!";
-const std::string SECTOR_LINE = "48 65 6C 6C 6F 20 66 72 6F 6D 20 64 69 73 6B 21 " + SECTOR_TEXT;
+const std::string SECTOR_TEXT = "Hello from disk";
+const std::string SECTOR_LINE = "48 65 6C 6C 6F 20 66 72 6F 6D 20 64 69 73 6B " + SECTOR_TEXT;
 
 std::string write_greeting_disk(const temp_dir& home) {
     test_disk disk = standard_disk("DEMO", 2);
