@@ -406,7 +406,7 @@ void intr_reset() {
 
 void intr_reset_timing() {
     intr_calc_frame_timing();
-    intr_set_sio_rate(0, 0);
+    sio_set_timing();
     intr_calc_timer_a();
     intr_calc_timer_b();
     timer_a.countdown = timer_a.period;

@@ -7,7 +7,6 @@
 #include "support/console.h"
 #include "support/main_program.h"
 
-using testing::_;
 using testing::ElementsAre;
 using testing::Lt;
 
@@ -109,7 +108,7 @@ TEST_F(Calendar, ShortSettingKeepsTheYear) {
     )");
     const std::string messages = stdout_of([&] {
         EXPECT_THAT(run(program, "0,0,0,15h,63h,88h, 0,59h,23h,29h,27h", {"-verbose", "4"}),
-                    ElementsAre(_, 0x59, 0x23, 0x29, 0x21, 0x88));
+                    ElementsAre(Lt(0x59), 0x59, 0x23, 0x29, 0x21, 0x88));
     });
     EXPECT_EQ(messages, "Set Clock 88/06/15(Wed) 00:00:00\nSet Clock 02/29(?\?\?) 23:59:00\n");
 }

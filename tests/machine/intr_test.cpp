@@ -1,17 +1,14 @@
 #include "machine/intr.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <climits>
 
 #include "machine/main_board.h"
 #include "machine/main_io.h"
-#include "machine/memory.h"
 #include "machine/sound_board.h"
 #include "support/main_program.h"
-
-using testing::ElementsAre;
 
 namespace {
 
@@ -174,6 +171,19 @@ TEST(EventTiming, FramePhasesHaveTheirLengths) {
         EXPECT_EQ(states_until([] { return main_io_in(0x40) & 0x20; }), lengths[1]);
         EXPECT_EQ(states_until([] { return ctrl_vrtc == VRTC_RETRACE; }), lengths[2] - 1);
     }
+}
+
+TEST(EventTiming, ClockHotKeyLeavesTheFrameAtItsStart) {
+    test_emulator emulator;
+    emulator.start({"-f1", "MAX-CLOCK"});
+    emulator.run_frames(1);
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F1;
+    ASSERT_EQ(SDL_PushEvent(&press), 0);
+    emulator.run_frames(1);
+    EXPECT_GT(cpu_clock_mhz, CLOCK_8MHZ);
+    EXPECT_EQ(frame_state_count, 0);
 }
 
 TEST(EventTiming, SoundTimersFollowPrescalerClockAndBoost) {

@@ -114,6 +114,15 @@ TEST_F(Usart, TapeKeepsItsBaudRateAndItsSilences) {
     }
 }
 
+TEST_F(Usart, TapeLoadSurvivesAChangeOfClock) {
+    start_reading("abc", READ_BY_INTERRUPT);
+    states_until_received(1);
+    cpu_clock_mhz = 12;
+    intr_reset_timing();
+    states_until_received(2);
+    EXPECT_NEAR(states_until_received(3), 110'000, 60);
+}
+
 TEST_F(Usart, OddT88Images) {
     std::string ages;
     for (int i = 0; i < 70000; ++i) ages += silence_tag(0xFFFFFFFF);
