@@ -53,4 +53,6 @@ void screen_setup_draw_tables() {
 
 draw_rect screen_draw_dispatch(bool whole) { return draw_group_table(active_group)[draw_index(whole)](); }
 
-void draw_clear_surface() { std::fill_n(surface_top, static_cast<size_t>(window_width) * window_height, black_pixel); }
+void draw_clear_surface() {
+    std::fill_n(surface_top, static_cast<size_t>(window_width) * window_height, black_pixel);
+}

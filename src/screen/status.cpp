@@ -9,6 +9,7 @@
 #include "host/graph.h"
 #include "machine/cmt.h"
 #include "machine/fdc.h"
+#include "machine/key_matrix.h"
 #include "machine/keyboard.h"
 #include "machine/main_board.h"
 #include "machine/memory.h"
@@ -25,8 +26,11 @@ constexpr int SEPARATOR_LINES = 2;
 constexpr std::string_view GREETING = "VELMORA 0.6.3";
 constexpr int GREETING_FRAMES = 240;
 
-/// By `boot_basic`.
-constexpr std::string_view BASIC_NAMES[] = {"N   ", "V1S ", "V1H ", "V2  "};
+/// By clock and `boot_basic`, with room for three lamps.
+constexpr std::string_view status_mode_names[2][4] = {
+    {"N   4MHz       ", "V1S 4MHz       ", "V1H 4MHz       ", "V2  4MHz       "},
+    {"N   8MHz       ", "V1S 8MHz       ", "V1H 8MHz       ", "V2  8MHz       "},
+};
 
 struct status_field {
     /// Indices into `status_pixel`.
@@ -59,16 +63,11 @@ void status_render_text(int index, std::string_view text) {
 }
 
 std::string mode_indicator() {
-    constexpr std::string_view UNLIT = "  ";
-    const bool caps = !(key_scan[10] & 0x80);
-    const bool kana = !(key_scan[8] & 0x20);
-    const std::string_view kana_icon = romaji_active ? ICON_ROMAJI : ICON_KANA;
-
-    std::string text(BASIC_NAMES[boot_basic >= BASIC_V1S && boot_basic <= BASIC_V2 ? boot_basic : BASIC_N]);
-    text += boot_clock_4mhz ? "4MHz " : "8MHz ";
-    text += caps ? ICON_CAPS : UNLIT;
-    text += kana ? kana_icon : UNLIT;
-    text += numlock_emu ? ICON_NUMLOCK : UNLIT;
+    const int basic = boot_basic >= BASIC_V1S && boot_basic <= BASIC_V2 ? boot_basic : BASIC_N;
+    std::string text(status_mode_names[boot_clock_4mhz ? 0 : 1][basic]);
+    if (keyboard_is_pressed(KEY88_CAPS)) text.replace(9, 2, ICON_CAPS);
+    if (keyboard_is_pressed(KEY88_KANA)) text.replace(11, 2, romaji_active ? ICON_ROMAJI : ICON_KANA);
+    if (numlock_emu) text.replace(13, 2, ICON_NUMLOCK);
     return text;
 }
 

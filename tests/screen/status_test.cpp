@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/graph.h"
+#include "machine/fdc.h"
 #include "machine/keyboard.h"
 #include "machine/main_board.h"
 #include "machine/memory.h"
@@ -109,6 +110,14 @@ TEST_F(Status, IndicatorsFollowTheMachine) {
     EXPECT_TRUE(indicates(STATUS_RIGHT, "\xE0\xE1\xE2\xE6\xE7\xE8"));
     ASSERT_TRUE(media_set_tapeload(write_file(emulator.home / "tape.cmt", std::string(64, 'x'))));
     EXPECT_TRUE(indicates(STATUS_RIGHT, "\xEC\xED\xEE \xE0\xE1\xE2\xE6\xE7\xE8"));
+
+    // SENSE DEVICE STATUS of the second drive, with its result left unread.
+    fdc_run(0);
+    for (const uint8_t byte : {0x04, 0x01}) {
+        fdc_write_data(byte);
+        while (!(fdc_read_status() & FDC_STATUS_RQM)) fdc_run(100);
+    }
+    EXPECT_TRUE(indicates(STATUS_RIGHT, "\xEC\xED\xEE \xE3\xE4\xE5\xE6\xE7\xE8"));
 }
 
 TEST_F(Status, OnlyTheWarningIconsAreRed) {
