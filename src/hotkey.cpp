@@ -25,9 +25,6 @@ constexpr int BRIEFLY = 60;
 constexpr int DISK_NOTICE = 150;
 constexpr int LONG_NOTICE = 600;
 
-constexpr int FRAMES_A_SECOND = 60;
-constexpr std::array FRAME_PERIODS{1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60};
-
 constexpr int NORMAL_SPEED = 100;
 constexpr int SPEED_STEP = 10;
 constexpr int SLOWEST_STEP = 10;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // clang-format off
 enum : int {
@@ -54,6 +55,9 @@ enum : int {
 // clang-format on
 
 constexpr int KEY88_COUNT = 256;
+
+/// The characters on the keys from KEY88_KP_0 on.
+constexpr std::string_view KEY88_KEYPAD = "0123456789*+=,.-/";
 
 constexpr bool key88_is_valid(int code) { return code >= 0 && code < KEY88_COUNT; }
 constexpr bool key88_is_printable(int code) { return code >= KEY88_SPACE && code <= KEY88_TILDE; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "emu.h"
@@ -175,8 +174,7 @@ void machine_button_event(int code, bool pressed) {
 
 /// The toolkit knows one code for each meaning.
 int menu_key_of(int code) {
-    constexpr std::string_view KEYPAD = "0123456789*+=,.-/";
-    if (code >= KEY88_KP_0 && code <= KEY88_KP_DIVIDE) return KEYPAD[code - KEY88_KP_0];
+    if (code >= KEY88_KP_0 && code <= KEY88_KP_DIVIDE) return KEY88_KEYPAD[code - KEY88_KP_0];
     switch (code) {
         case KEY88_INS_DEL: return KEY88_BS;
         case KEY88_HENKAN:

@@ -9,6 +9,10 @@
 
 constexpr value_range FRAMESKIP_RANGE{1, 65536};
 
+/// The values of `frameskip_rate` that the hot keys and the menu offer: the divisors of the nominal rate.
+inline constexpr std::array FRAME_PERIODS{1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60};
+constexpr int FRAMES_A_SECOND = 60;
+
 inline int frameskip_rate = 4;  ///< one real frame in so many is due for drawing
 inline int use_autoskip = 1;    ///< the frame pacing may drop due frames
 
