@@ -1,8 +1,10 @@
 #include "screen/text_cells.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "machine/crtc.h"
 #include "machine/main_io.h"
@@ -27,6 +29,15 @@ constexpr text_cell CELL_DECORATION = CELL_REVERSE | CELL_SECRET | CELL_UPPER_LI
 constexpr text_cell CELL_WHITE = CELL_COLOR;
 
 constexpr int GLYPH_LINES = 8;
+
+constexpr cell_pattern only_line(int line) {
+    cell_pattern pattern{};
+    pattern[line] = 0xFF;
+    return pattern;
+}
+
+constexpr cell_pattern TOP_LINE = only_line(0);
+constexpr cell_pattern BOTTOM_LINE[] = {only_line(7), only_line(9)};  ///< of 25 rows, and of 20
 
 /// The attribute in force. It carries over from cell to cell and from row to row.
 class attribute_state {
@@ -160,14 +171,16 @@ void screen_build_text_cells() {
 }
 
 cell_pattern screen_text_cell_pattern(text_cell cell) {
+    // All lines at once: patching single bytes would stall the drawers, which read the pattern back whole.
+    using line_vector [[gnu::vector_size(sizeof(cell_pattern))]] = uint8_t;
     const auto solid_if = [cell](text_cell bit) -> uint8_t { return cell & bit ? 0xFF : 0; };
-    cell_pattern pattern{};
+    line_vector lines{};
     if (cell & ~(CELL_COLOR | CELL_REVERSE)) {
         const uint8_t* set = current_font + (cell & CELL_SEMIGRAPHIC ? FONT_SET_SIZE : 0);
-        std::copy_n(set + (cell >> 8) * GLYPH_LINES, GLYPH_LINES, pattern.begin());
-        pattern[0] |= solid_if(CELL_UPPER_LINE);
-        pattern[crtc_char_height - 1] |= solid_if(CELL_UNDERLINE);
+        std::memcpy(&lines, set + (cell >> 8) * GLYPH_LINES, GLYPH_LINES);
+        lines |= std::bit_cast<line_vector>(TOP_LINE) & solid_if(CELL_UPPER_LINE);
+        lines |= std::bit_cast<line_vector>(BOTTOM_LINE[crtc_char_height > GLYPH_LINES]) &
+                 solid_if(CELL_UNDERLINE);
     }
-    for (uint8_t& line : pattern) line ^= solid_if(CELL_REVERSE);
-    return pattern;
+    return std::bit_cast<cell_pattern>(lines ^ solid_if(CELL_REVERSE));
 }

@@ -30,8 +30,8 @@ inline const text_page& screen_shown_text() { return screen_text_buf[screen_text
 /// Fills page `screen_text_page`.
 void screen_build_text_cells();
 
-/// One byte for each dot line, with the leftmost dot in bit 7.
-using cell_pattern = std::array<uint8_t, 12>;
+/// One byte for each dot line, with the leftmost dot in bit 7. A row shows the first 8 or 10.
+using cell_pattern = std::array<uint8_t, 16>;
 
 cell_pattern screen_text_cell_pattern(text_cell cell);
 
