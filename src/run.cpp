@@ -183,7 +183,7 @@ void run_machine_reset() {
     run_apply_rom_version();
     init_boards(BOARD_INIT_RESET);
     reset_drives();
-    if (use_sound) sound_reset();
+    sound_reset();
     emu_reset_cpu_run();
 }
 

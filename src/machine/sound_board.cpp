@@ -199,6 +199,27 @@ void replay_adpcm_control(const replay_bank& bank) {
     for (int at = sound2_start_addr; at < sound2_mem_ptr; ++at) bank.write(ADPCM_REG_DATA, adpcm_ram[at]);
 }
 
+void replay_opn(sound_engine& chip) {
+    const replay_bank bank{chip, false};
+    bank.replay_ranges(sound_opn_replay_ranges);
+    replay_fm(bank);
+}
+
+void replay_opna(sound_engine& chip) {
+    // Until this register enables them, a key-on of channels 4 to 6 would land on 1 to 3.
+    const replay_bank first{chip, false};
+    first.replay(SOUND_REG_IRQ_ENABLE);
+    first.replay_ranges(sound_opna_replay_ranges);
+    replay_fm(first);
+
+    const replay_bank second{chip, true};
+    chip.reload_adpcm_memory();
+    second.replay_ranges(sound_opna2_replay_ranges);
+    replay_fm(second);
+    replay_channel_group(second, FM_REG_PAN);
+    replay_adpcm_control(second);
+}
+
 int reserved_word = 0;
 
 const state_table_entry STATE_TABLE[] = {
@@ -386,23 +407,11 @@ void sound_board_restore() {
     sound_engine* const chip = sound_get_engine();
     if (!chip) return;
 
-    const replay_bank first{*chip, false};
-    replay_prescaler(first);
-    if (sound_board == SOUND_BOARD_I) {
-        first.replay_ranges(sound_opn_replay_ranges);
-        replay_fm(first);
-        return;
-    }
+    replay_prescaler({*chip, false});
+    sound_board == SOUND_BOARD_I ? replay_opn(*chip) : replay_opna(*chip);
 
-    // Until this register enables them, a key-on of channels 4 to 6 would land on 1 to 3.
-    first.replay(SOUND_REG_IRQ_ENABLE);
-    first.replay_ranges(sound_opna_replay_ranges);
-    replay_fm(first);
-
-    const replay_bank second{*chip, true};
-    chip->reload_adpcm_memory();
-    second.replay_ranges(sound_opna2_replay_ranges);
-    replay_fm(second);
-    replay_channel_group(second, FM_REG_PAN);
-    replay_adpcm_control(second);
+    // The state may have been saved between an address and its data. A chip may have one latch for both
+    // banks.
+    chip->write_address(sound_reg_index);
+    if (sound2_mem_mode == SOUND2_MODE_MEM_WRITE) chip->write_address2(sound2_reg_index);
 }

@@ -61,7 +61,6 @@ constexpr uint8_t ADPCM_REG_DATA = 0x08;
 constexpr uint8_t ADPCM_REG_DELTA_N = 0x09;
 constexpr uint8_t ADPCM_REG_LEVEL = 0x0B;
 constexpr uint8_t ADPCM_REG_LIMIT = 0x0C;
-constexpr uint8_t ADPCM_REG_PCM = 0x0F;
 constexpr uint8_t SOUND2_REG_FLAG_CONTROL = 0x10;
 
 // Control 1.
