@@ -1,0 +1,85 @@
+#include "host/event.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "emu.h"
+#include "host/graph.h"
+#include "machine/keyboard.h"
+#include "support/emulator.h"
+
+namespace {
+
+void deliver(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 0) << "the queue is full";
+    event_update();
+}
+
+class Event : public testing::Test {
+protected:
+    void start(const std::vector<std::string>& arguments) {
+        emulator.start(arguments);
+        emulator.run_frames(1);
+    }
+
+    static int stick_lines() { return key_scan[KEY_ROW_STICK] ^ 0xFF; }
+
+    test_emulator emulator;
+};
+
+TEST_F(Event, UnusedEventsDoNotKeepQuitOut) {
+    start({});
+    for (int i = 0; i < 300; ++i) deliver({.jhat = {SDL_JOYHATMOTION, 0, 0, SDL_HAT_UP}});
+    deliver({.type = SDL_QUIT});
+    EXPECT_EQ(emu_get_request(), MODE_QUIT);
+}
+
+TEST_F(Event, FirstJoystickMovesTheLinesBeyondHalfItsWay) {
+    start({"-joystick"});
+    const struct {
+        uint8_t joystick, axis;
+        int16_t value;
+        int lines;
+    } moves[] = {{0, 0, -16384, 0x0}, {0, 0, -16385, 0x4}, {0, 1, 16384, 0x4}, {0, 1, 16385, 0x6},
+                 {0, 0, 32767, 0xA},  {0, 3, -32768, 0x9}, {1, 0, 0, 0x9},     {0, 0, 0, 0x1}};
+    for (const auto& [joystick, axis, value, lines] : moves) {
+        deliver({.jaxis = {SDL_JOYAXISMOTION, joystick, axis, value}});
+        EXPECT_EQ(stick_lines(), lines) << "axis " << int{axis} << " at " << value;
+    }
+    for (const uint8_t button : {1, 8, 255})
+        deliver({.jbutton = {SDL_JOYBUTTONDOWN, 0, button, SDL_PRESSED}});
+    EXPECT_EQ(stick_lines(), 0x21);
+}
+
+TEST_F(Event, PointerIsInPixelsOfTheScreenAtEverySize) {
+    start({"-mouse", "-width", "656"});
+    const std::pair<int, std::pair<int, int>> sizes[] = {
+        {SCREEN_SIZE_HALF, {186, 102}}, {SCREEN_SIZE_FULL, {93, 51}}, {SCREEN_SIZE_DOUBLE, {46, 25}}};
+    for (const auto& [size, position] : sizes) {
+        screen_size = size;
+        graph_resize();
+        deliver({.motion = {SDL_MOUSEMOTION, 0, 0, 101, 51, 7, 7}});
+        EXPECT_EQ(std::pair(mouse_x, mouse_y), position) << "size " << size;
+    }
+}
+
+TEST_F(Event, GrabbedMouseGivesItsMotionAndButtons) {
+    start({"-mouse", "-grab_mouse"});
+    mouse_dx = mouse_dy = 0;
+    deliver({.motion = {SDL_MOUSEMOTION, 0, 0, 101, 51, -7, 9}});
+    EXPECT_EQ(std::pair(mouse_dx, mouse_dy), std::pair(-7, 9));
+
+    for (const uint8_t button : {3, 0, 17})
+        deliver({.button = {SDL_MOUSEBUTTONDOWN, 0, button, SDL_PRESSED}});
+    EXPECT_EQ(stick_lines(), 0x20);
+}
+
+TEST_F(Event, LosingTheKeyboardPausesButLosingThePointerDoesNot) {
+    start({"-focus"});
+    deliver({.active = {SDL_ACTIVEEVENT, 0, SDL_APPMOUSEFOCUS}});
+    EXPECT_EQ(emu_get_request(), MODE_EXEC);
+    deliver({.active = {SDL_ACTIVEEVENT, 0, SDL_APPINPUTFOCUS}});
+    EXPECT_EQ(emu_get_request(), MODE_PAUSE);
+}
+
+}  // namespace

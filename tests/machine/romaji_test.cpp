@@ -1,0 +1,122 @@
+#include "machine/romaji.h"
+
+#include <gtest/gtest.h>
+
+#include "bytes.h"
+#include "hotkey.h"
+#include "machine/keyboard.h"
+#include "support/emulator.h"
+
+namespace {
+
+/// The key that is down, as its row, 8 for SHIFT and its column; 0 for none.
+uint8_t key_down() {
+    for (const int row : {2, 3, 4, 5, 6, 7, 9}) {
+        for (int column = 0; column < 8; ++column) {
+            if (!(key_scan[row] >> column & 1))
+                return row << 4 | keyboard_is_pressed(KEY88_SHIFT) << 3 | column;
+        }
+    }
+    return 0;
+}
+
+class Romaji : public testing::Test {
+protected:
+    Romaji() {
+        emulator.start({"-f1", "ROMAJI", "-f2", "KANA"});
+        emulator.run_frames(1);
+        tap(KEY88_F1);
+    }
+
+    static void tap(int code) {
+        keyboard_key_event(code, true);
+        keyboard_key_event(code, false);
+    }
+
+    static void spell(const std::string& text) {
+        for (const char character : text) tap(character);
+    }
+
+    /// The keys that the machine gets, each for four frames in nine.
+    static byte_vector typed() {
+        byte_vector keys;
+        for (keyboard_frame_update(); key_down(); keyboard_frame_update()) {
+            keys.push_back(key_down());
+            for (int frame = 1; frame < 9; ++frame) {
+                keyboard_frame_update();
+                EXPECT_EQ(key_down(), frame < 4 ? keys.back() : 0);
+            }
+        }
+        return keys;
+    }
+
+    test_emulator emulator;
+};
+
+TEST_F(Romaji, SpellingsTypeTheirKana) {
+    const struct {
+        int type;
+        const char* spelling;
+        byte_vector keys;
+    } cases[] = {
+        {0, "kaNA", {0x44, 0x45}},
+        {0, "nka", {0x51, 0x44}},
+        {0, "n'a", {0x51, 0x63}},
+        {0, "kka", {0x5A, 0x44}},
+        {0, "pyo", {0x46, 0x53, 0x79}},
+        {0, "xtsuxtiwo", {0x5A, 0x47, 0x2D, 0x68}},
+        {0, "xaxuxexoxyaxyu", {0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x78}},
+        {0, " @[/-{}.,", {0x96, 0x20, 0x53, 0x7E, 0x54, 0x5B, 0x5D, 0x7D, 0x7C}},
+        {0, "nnalaca", {0x51, 0x45, 0x37, 0x63}},
+        {1, "nnalaca", {0x51, 0x63, 0x6B, 0x44}},
+        {2, "nnalaca", {0x51, 0x63, 0x6B, 0x63}},
+        {1, "xtsutsa", {0x52, 0x52, 0x6F}},
+        {2, "xtsutsa", {0x5A, 0x52, 0x6B}},
+    };
+    for (const auto& [type, spelling, keys] : cases) {
+        romaji_type = type;
+        romaji_init();
+        spell(spelling);
+        EXPECT_EQ(typed(), keys) << "type " << type << ": " << spelling;
+    }
+}
+
+TEST_F(Romaji, OtherKeysEndASpellingButModifiersDoNot) {
+    const struct {
+        int code;
+        bool reaches_machine;
+        uint8_t kana;
+    } cases[] = {{KEY88_ESC, false, 0x63}, {KEY88_1, true, 0x63}, {KEY88_SHIFTL, true, 0x44}};
+    for (const auto& [code, reaches_machine, kana] : cases) {
+        spell("k");
+        keyboard_key_event(code, true);
+        EXPECT_EQ(keyboard_is_pressed(code), reaches_machine) << "code " << code;
+        keyboard_key_event(code, false);
+        spell("a");
+        EXPECT_EQ(typed(), byte_vector{kana}) << "code " << code;
+    }
+    keyboard_key_event(KEY88_ESC, true);
+    EXPECT_TRUE(keyboard_is_pressed(KEY88_ESC));
+}
+
+TEST_F(Romaji, FullRingKeepsWhatWaitsAndTakesNoHalfSyllable) {
+    spell(std::string(63, 'a') + "ga" + "iu");
+    byte_vector expected(63, 0x63);
+    expected.push_back(0x25);
+    EXPECT_EQ(typed(), expected);
+}
+
+TEST_F(Romaji, SwitchingOffLeavesNoKeyDown) {
+    for (const int key : {KEY88_F1, KEY88_F2}) {
+        spell("wo");
+        keyboard_frame_update();
+        ASSERT_EQ(key_down(), 0x68);
+        tap(key);
+        EXPECT_FALSE(romaji_active);
+        EXPECT_EQ(key_down(), 0);
+        EXPECT_EQ(key_scan[8], 0xFF) << "SHIFT and KANA";
+        tap(KEY88_F1);
+    }
+}
+
+}  // namespace
