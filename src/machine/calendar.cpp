@@ -92,6 +92,7 @@ void calendar_set_time(bool with_year) {
     time.tm_hour = from_bcd(calendar_reg[FIELD_HOUR]);
     time.tm_min = from_bcd(calendar_reg[FIELD_MINUTE]);
     time.tm_sec = from_bcd(calendar_reg[FIELD_SECOND]);
+    time.tm_isdst = -1;  // as the host has it on that day, or a summer time would read back an hour ahead
 
     const std::time_t seconds = std::mktime(&time);
     if (seconds != -1) calendar_offset_sec = static_cast<int>(seconds - std::time(nullptr));

@@ -98,6 +98,12 @@ TEST_F(Calendar, KeepsTheDateThatWasSetInEitherCentury) {
     }
 }
 
+TEST_F(Calendar, KeepsTheHourUnderDaylightSaving) {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    EXPECT_THAT(run(SET_WITH_YEAR + std::string("call read"), "0,34h,23h,15h,70h,20h"),
+                ElementsAre(Lt(0x59), 0x34, 0x23, 0x15, 0x73, 0x20));
+}
+
 TEST_F(Calendar, ShortSettingKeepsTheYear) {
     const std::string program = SET_WITH_YEAR + std::string(R"(
         ld e,5
