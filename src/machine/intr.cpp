@@ -370,6 +370,9 @@ void intr_write_enables(uint8_t data) {
 }
 
 void intr_update() {
+    // A fast routine that was cut short, as by a stop request, goes on at the normal speed.
+    if (hsbasic_active) main_end_hsbasic();
+
     const int states = main_cpu.state_count;
     next_slice = rtc.period;
 

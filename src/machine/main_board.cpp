@@ -51,7 +51,6 @@ void connect_cpu() {
     main_cpu.last_pc = main_cpu.pc;
     main_cpu.reserved = 0;
     main_cpu.halt_ends_slice = 0;
-    hsbasic_active = false;
 }
 
 void reset_devices() {

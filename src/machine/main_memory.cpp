@@ -161,7 +161,7 @@ bool is_hsbasic_routine(uint16_t address) {
            std::ranges::binary_search(HSBASIC_ROUTINES, address);
 }
 
-/// The routine runs inside one slice, and the states that it takes beyond that slice's end are dropped.
+/// The slice is stretched to hold the whole routine.
 void follow_hsbasic(uint16_t address) {
     if (!hsbasic_active) {
         if (!is_hsbasic_routine(address)) return;
@@ -171,11 +171,7 @@ void follow_hsbasic(uint16_t address) {
         hsbasic_saved_target = z80_slice_target;
         z80_slice_target = HSBASIC_SLICE_STATES;
     }
-    if (address == hsbasic_return_addr || main_cpu.state_count >= HSBASIC_GIVE_UP_STATES) {
-        hsbasic_active = false;
-        z80_slice_target = hsbasic_saved_target;
-        main_cpu.state_count = std::min(main_cpu.state_count, hsbasic_saved_target);
-    }
+    if (address == hsbasic_return_addr || main_cpu.state_count >= HSBASIC_GIVE_UP_STATES) main_end_hsbasic();
 }
 
 /// The chips come up in stripes of 16 bytes, whose polarity depends on the address.
@@ -260,6 +256,12 @@ void main_ram_init_pattern() {
     std::ranges::copy(byte_view(main_ram).subspan(HIGH_RAM_START), high_ram.begin());
     std::ranges::fill(byte_span(main_ram).last(0x100), 0xFF);
     main_ram.back() = 0x00;
+}
+
+void main_end_hsbasic() {
+    hsbasic_active = false;
+    z80_slice_target = hsbasic_saved_target;
+    main_cpu.state_count = std::min(main_cpu.state_count, hsbasic_saved_target);
 }
 
 void main_end_slice() {

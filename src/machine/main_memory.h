@@ -27,5 +27,8 @@ void main_map_all();
 /// What the RAM chips hold at power-on.
 void main_ram_init_pattern();
 
+/// For when `hsbasic_active`: gives the slice its own end again, and drops the states beyond it.
+void main_end_hsbasic();
+
 /// Has the event timing run after the current instruction, unless `hsbasic_active`.
 void main_end_slice();

@@ -47,7 +47,6 @@ TEST_F(MainBoard, ResetKeepsTheMemoryButNotTheLatches) {
     emulator.start({"-v2"});
     write_ports({{0x31, 0x02}, {0x5C, 0}, {0x54, 7}, {0x02, 0x10}, {0xE6, 7}});
     main_write(0, 0x5A);
-    hsbasic_active = true;
 
     run_machine_reset();
     EXPECT_EQ(main_ram[0], 0x5A);
@@ -55,7 +54,6 @@ TEST_F(MainBoard, ResetKeepsTheMemoryButNotTheLatches) {
     EXPECT_EQ(main_read(0xFFFF), high_ram.back());
     EXPECT_EQ(vram_palette[0], palette_entry{});
     EXPECT_EQ(pcg_ram, font_rom);
-    EXPECT_FALSE(hsbasic_active);
     emulator.run_frames(2);
     EXPECT_FALSE(main_cpu.intr_line);
 }

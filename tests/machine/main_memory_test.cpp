@@ -5,6 +5,7 @@
 #include <random>
 
 #include "machine/crtc.h"
+#include "machine/intr.h"
 #include "machine/main_board.h"
 #include "machine/main_io.h"
 #include "machine/memory.h"
@@ -228,4 +229,22 @@ again:  put 0E6h,0
         EXPECT_EQ(main_cpu.halt, done) << option;
         EXPECT_FALSE(hsbasic_active);
     }
+}
+
+TEST(MainMemory, FastBasicRunEndsWithASliceThatIsCutShort) {
+    test_emulator emulator;
+    emulator.set_main_rom(main_program("call 6E9Ah", R"(
+        org 6E9Ah
+        ld bc,0
+again:  dec bc
+        ld a,b
+        or c
+        jr nz,again
+        db 0DDh,0           ; a lone prefix ends the slice, as a stop request does
+stay:   jr stay
+    )"));
+    emulator.start({"-hsbasic"});
+    emulator.run_frames(1);
+    EXPECT_FALSE(hsbasic_active);
+    EXPECT_LT(frame_state_count, states_per_vsync) << "the routine's time is still to be caught up with";
 }
