@@ -18,6 +18,7 @@
 #include "machine/sound_board.h"
 #include "machine/sub_board.h"
 #include "media.h"
+#include "menu/menu.h"
 #include "monitor/signals.h"
 #include "screen/draw.h"
 #include "screen/snapshot.h"
@@ -83,7 +84,9 @@ bool set_up_memory() {
     status_init();
     drive_init();
     event_init_key_tables();
-    return memory_alloc();
+    if (!memory_alloc()) return false;
+    if (!kanji_rom_present) menu_lang = MENU_ENGLISH;  // the Japanese texts are drawn from that ROM
+    return true;
 }
 
 // The state is loaded before the window opens, since it holds settings of the screen.

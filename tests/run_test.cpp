@@ -11,6 +11,7 @@
 #include "machine/memory.h"
 #include "machine/sound_board.h"
 #include "media.h"
+#include "menu/menu.h"
 #include "screen/snapshot.h"
 #include "state_file.h"
 #include "support/console.h"
@@ -92,6 +93,15 @@ TEST_F(Run, TheRomVersionChoosesTheModeAndTheSoundPorts) {
         EXPECT_EQ(sound_port_mask, ports) << version << board;
     }
     EXPECT_EQ(boot_from_rom, 1);
+}
+
+TEST_F(Run, TheMenuSpeaksJapaneseOnlyWithTheKanjiRom) {
+    emulator.start({"-japanese"});
+    EXPECT_EQ(menu_lang, MENU_ENGLISH);
+
+    write_file(emulator.home / "KANJI1.ROM", byte_vector(KANJI_LEVEL_SIZE));
+    emulator.start({"-japanese"});
+    EXPECT_EQ(menu_lang, MENU_JAPANESE);
 }
 
 TEST_F(Run, AResetKeepsMemoryAndADiskThatWasSetAside) {

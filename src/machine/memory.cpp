@@ -11,7 +11,6 @@
 #include "filename.h"
 #include "machine/builtin_font.h"
 #include "machine/sound_board.h"
-#include "menu/menu.h"
 #include "platform/path.h"
 #include "run.h"
 #include "state.h"
@@ -136,7 +135,6 @@ void load_kanji_roms() {
     const byte_span both(kanji_rom);
     kanji_rom_present =
         memory_load_rom({"N88KNJ1.ROM", "KANJI1.ROM"}, both.first(KANJI_LEVEL_SIZE)) == KANJI_LEVEL_SIZE;
-    if (!kanji_rom_present) menu_lang = MENU_ENGLISH;
     memory_load_rom({"N88KNJ2.ROM", "KANJI2.ROM"}, both.last(KANJI_LEVEL_SIZE));
 }
 

@@ -7,7 +7,6 @@
 #include "dir.h"
 #include "machine/builtin_font.h"
 #include "machine/sound_board.h"
-#include "menu/menu.h"
 #include "support/console.h"
 #include "support/files.h"
 #include "verbose.h"
@@ -65,7 +64,7 @@ TEST_F(RomLoading, TakesTheFirstNameAndPadsWhatIsMissing) {
     EXPECT_THAT(part(ext_rom, 0x5FFF, 2), ElementsAre(3, 0xFF));
     EXPECT_THAT(n_basic_rom, Each(5));
     EXPECT_THAT(sub_memory, Each(0xFF));
-    EXPECT_EQ(menu_lang, MENU_ENGLISH);
+    EXPECT_FALSE(kanji_rom_present);
 }
 
 TEST_F(RomLoading, DiskRomRepeatsUpToTheRam) {
@@ -137,7 +136,7 @@ TEST_F(RomLoading, BrokenFontsFallBack) {
 
     EXPECT_THAT(load(), HasSubstr("FAILED (Use KANJI-ROM font)\n"));
     EXPECT_EQ(font_loaded_bits, 0);
-    EXPECT_EQ(menu_lang, MENU_JAPANESE);
+    EXPECT_TRUE(kanji_rom_present);
     EXPECT_THAT(part(font_rom, 8, 0x7F8), Each(9));
     EXPECT_THAT(part(font_rom2, 0, 0x800), ElementsAreArray(builtin_font_hiragana()));
     EXPECT_THAT(font_rom3, Each(0));
