@@ -50,6 +50,7 @@ int crtc_param_count = 0;
 uint8_t crtc_status = 0;
 std::array<uint8_t, 2> crtc_light_pen{};
 uint8_t crtc_cursor_on = 0;
+int crtc_attr_none = 0;
 
 /// The next access to any address or counter goes to its high byte.
 bool dmac_flipflop = false;

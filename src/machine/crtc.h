@@ -40,7 +40,6 @@ inline int crtc_cursor_style = CRTC_CURSOR_REVERSE;
 inline int crtc_cursor_blink = 0;
 inline int crtc_attr_bit7 = 0;
 inline int crtc_attr_color = 0;
-inline int crtc_attr_none = 0;
 inline int crtc_attr_pairs = CRTC_MAX_ATTR_PAIRS;
 inline int crtc_row_bytes = CRTC_MAX_COLUMNS + 2 * CRTC_MAX_ATTR_PAIRS;
 

@@ -12,8 +12,9 @@ constexpr int END_NOTICE_FRAMES = 600;
 
 file_handle open_reporting(file_kind kind, const std::string& name, const char* mode, const char* title) {
     file_handle file = file_open(kind, name, mode);
-    if (!file && emu_get_mode() != MODE_MENU)
+    if (!file && emu_get_mode() != MODE_MENU) {
         std::printf("\n[[[ %s : %s can't open ]]]\n\n", name.c_str(), title);
+    }
     return file;
 }
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint8_t OPEN_BUS = 0xFF;
-
 // Port 02h. The PCG replaces the characters from 80h on.
 constexpr uint8_t PCG_WRITE = 0x10;
 constexpr uint8_t PCG_FROM_ROM = 0x20;
@@ -200,8 +198,9 @@ void write_undecoded(uint8_t port, uint8_t data) {
 }
 
 uint8_t read_undecoded(uint8_t port) {
-    if (verbose_io && !is_among(VACANT_PORTS, port))
+    if (verbose_io && !is_among(VACANT_PORTS, port)) {
         std::printf("IN        from undecoeded port %02XH\n", port);
+    }
     return OPEN_BUS;
 }
 

@@ -187,8 +187,9 @@ bool ram_bit_at_power_on(size_t address) {
 
 uint8_t main_read(uint16_t address) {
     const uint8_t* page = read_pages[address / PAGE_BYTES];
-    if (!page) [[unlikely]]
+    if (!page) [[unlikely]] {
         return read_unmapped(address);
+    }
     return page[address % PAGE_BYTES];
 }
 
@@ -244,7 +245,7 @@ void main_map_high() {
 }
 
 void main_map_all() {
-    dummy_rom.fill(0xFF);
+    dummy_rom.fill(OPEN_BUS);
     main_map_low();
     main_map_window();
     map_both(WINDOW_END, VRAM_START, &main_ram[WINDOW_END]);

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint8_t OPEN_BUS = 0xFF;
-
 constexpr size_t SUB_ROM_2D_SIZE = 0x800;
 constexpr size_t SUB_ROM_2HD_SIZE = 0x2000;
 constexpr size_t SUB_RAM_START = 0x4000;
@@ -123,8 +121,9 @@ void load_compatrom() {
     if (!file) return;
 
     bool whole = true;
-    for (const auto& [offset, area] : required)
+    for (const auto& [offset, area] : required) {
         whole &= memory_read_compatrom(file, offset, area) == area.size();
+    }
     const rom_size size = whole ? memory_read_compatrom(file, COMPAT_N_BASIC_HEAD, n_basic_head) : rom_size();
     report(size == 0U                  ? "OK (Without N-BASIC)\n"
            : size == N_BASIC_HEAD_SIZE ? "OK (With N-BASIC)\n"

@@ -9,6 +9,8 @@
 #include "bytes.h"
 #include "range.h"
 
+constexpr uint8_t OPEN_BUS = 0xFF;  ///< what is read where no chip answers
+
 constexpr size_t ROM_VERSION_OFFSET = 0x79D7;  ///< the version digit in `main_rom`
 constexpr size_t EXT_ROM_BANK_SIZE = 0x2000;
 constexpr size_t EXT_RAM_BANK_SIZE = 0x8000;
