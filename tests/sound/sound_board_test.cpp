@@ -1,0 +1,167 @@
+#include "machine/sound_board.h"
+
+#include <gmock/gmock.h>
+
+#include "machine/intr.h"
+#include "machine/memory.h"
+#include "state.h"
+#include "support/console.h"
+#include "support/emulator.h"
+#include "support/sound_rig.h"
+#include "text.h"
+
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+
+uint8_t read_reg(uint8_t reg, bool second_position = false) {
+    sound_out_44(reg);
+    return sound_in_45(second_position);
+}
+
+TEST(SoundBoard, OnlyTheSsgAndTheIdentificationCanBeRead) {
+    sound_rig rig(TALO_II);
+    sound_write(0x01, 0xA5);
+    EXPECT_EQ(read_reg(0x01), 0xA5);
+    EXPECT_EQ(read_reg(0x0E), 0xFF);
+    EXPECT_EQ(read_reg(0x29), 0);
+
+    sound_port_mask = SOUND_PORTS_44_45 | SOUND_PORTS_A8_AD;
+    EXPECT_EQ(read_reg(0xFF), 0);
+    EXPECT_EQ(read_reg(0xFF, true), 1);
+    sound_port_mask = SOUND_PORTS_44_45 | SOUND_PORTS_46_47;
+    EXPECT_EQ(read_reg(0xFF), 1);
+}
+
+TEST(SoundBoard, CpuWritesAndReadsTheAdpcmMemory) {
+    sound_rig rig(TALO_II);
+    sound_write_word(BANK_2 + 0x0C, 0xFFFF);
+    sound_write(BANK_2 + 0x01, 0x00);
+    sound_write_word(BANK_2 + 0x02, 0x100);
+    sound_write_word(BANK_2 + 0x04, 0x100);
+    sound_write(BANK_2 + 0x00, 0x60);
+    for (const uint8_t byte : {11, 22, 33, 44}) {
+        EXPECT_EQ(sound_in_46(), SOUND_EVENT_BRDY);
+        sound_write(BANK_2 + 0x08, byte);
+    }
+    EXPECT_EQ(sound_in_46(), SOUND_EVENT_BRDY | SOUND_EVENT_EOS);
+    EXPECT_EQ(read_le32(adpcm_ram, 0x400), 0x2C21160BU);
+
+    sound_write(BANK_2 + 0x00, 0x20);
+    sound_out_46(0x08);
+    std::vector<int> bytes;
+    std::vector<int> ready;
+    for (int i = 0; i < 6; ++i) {
+        sound2_FLAG_BRDY = 0;
+        bytes.push_back(sound_in_47());
+        ready.push_back(sound2_FLAG_BRDY);
+    }
+    EXPECT_THAT(bytes, ElementsAre(0, 0, 11, 22, 33, 0));
+    EXPECT_THAT(ready, ElementsAre(1, 1, 1, 1, 0, 0));
+}
+
+TEST(SoundBoard, BoardIHasNoAdpcmMemoryToTouch) {
+    sound_rig rig(TALO_I);
+    rig.upload_adpcm(0, byte_vector(32, 0x5A));
+    EXPECT_THAT(byte_view(adpcm_ram).first(32), Each(0));
+    EXPECT_EQ(rig.render(0).left.rms(), 0);
+}
+
+TEST(SoundBoard, AnOldStateFileGetsItsPrescalerSwitchesFromTheDivider) {
+    sound_rig rig(TALO_I);
+    const temp_dir dir;
+    const std::string path = dir / "old.sta";
+    rig.play(0, fm_sine());
+    sound_prescaler = 3;
+    ASSERT_TRUE(statesave_to(path, statesave_sound));
+
+    std::string file = read_text(path);
+    EXPECT_EQ(read_le32(bytes_of(file), file.find("SND ") + 4), 692U);
+    write_file(path, file.replace(file.find("SND2"), 4, "SND?"));
+    EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(stateload_from(path, stateload_sound)); }),
+              "stateload : Statefile is old. (ver 0.6.0 or 1?)\n");
+    sound_board_restore();
+    EXPECT_NEAR(rig.render(0.1).left.pitch(), 880, 2);
+}
+
+/// Board II at port 44h, in a machine whose CPU counts the board's interrupts and answers each with `control`
+/// in the timers' register.
+class counting_machine : public test_emulator {
+public:
+    explicit counting_machine(int control) {
+        set_main_rom(text_format(R"(
+            ld sp, 0F000h
+            xor a
+            ld i, a
+            jr start
+            org 8
+            dw handler
+start:      im 2
+            out (32h), a
+            ld hl, 0
+again:      ld (9000h), hl
+            ld a, 7
+            out (0E4h), a
+            ei
+            halt
+            jr again
+handler:    inc hl
+            ld a, 27h
+            out (44h), a
+            ld a, %d
+            out (45h), a
+            ret
+        )",
+                                 control));
+        start({"-sd2"});
+        run_frames(1);
+    }
+
+    int interrupts() { return read_le16(main_ram, 0x9000); }
+};
+
+TEST(SoundBoard, TimersInterruptAtTheRateOfTheirFormula) {
+    constexpr int FRAMES = 55;
+    const struct {
+        int prescaler_reg, control, clocks;
+    } cases[] = {
+        {0x2D, 0x15, 12 * 6 * (1024 - 803)},
+        {0x2E, 0x15, 12 * 3 * (1024 - 803)},
+        {0x2F, 0x2A, 192 * 2 * (256 - 220)},
+    };
+    for (const auto& [prescaler_reg, control, clocks] : cases) {
+        counting_machine machine(control);
+        sound_write(prescaler_reg, 0);
+        machine.run_frames(1);
+        sound_write(0x24, 803 >> 2);
+        sound_write(0x25, 803 & 3);
+        sound_write(0x26, 220);
+        sound_write(0x27, control);
+        machine.run_frames(FRAMES);
+        EXPECT_NEAR(machine.interrupts(), FRAMES / vsync_freq_hz * 3'993'600 / clocks, 1.5) << clocks;
+    }
+}
+
+TEST(SoundBoard, PlaybackIsBusyUntilTheStopAddress) {
+    // 288 quarter microseconds to a nibble make 125 bytes to a frame. Addresses are in units of 32 bytes.
+    constexpr int NEVER = 100;
+    const struct {
+        int start, stop, limit, frames;
+    } cases[] = {
+        {8, 47, 47, 11}, {8, 47, 200, 11}, {180, 9, 199, 8}, {0x1FEC, 9, 199, 6}, {8, 47, 20, NEVER},
+    };
+    counting_machine machine(0);
+    for (const auto& [start, stop, limit, frames] : cases) {
+        sound_write(BANK_2 + 0x00, 0x01);
+        sound_write(BANK_2 + 0x01, 0x02);
+        for (const auto& [reg, word] : {std::pair{0x02, start}, {0x04, stop}, {0x0C, limit}, {0x09, 0x4000}})
+            sound_write_word(BANK_2 + reg, word);
+        sound_write(BANK_2 + 0x00, 0xA0);
+        int busy = 0;
+        for (; busy < NEVER && (sound_in_46() & SOUND_STATUS_PCM_BUSY); ++busy) machine.run_frames(1);
+        EXPECT_EQ(busy, frames) << start << " " << stop << " " << limit;
+    }
+}
+
+}  // namespace
