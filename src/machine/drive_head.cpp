@@ -58,6 +58,7 @@ void drive_seek_track(int drive, int track) {
 }
 
 int drive_read_sector_header(int drive) {
+    sec_buf.drive = drive;
     if (const d88_result error = d88_read_sector_header(drives[drive].fp, drives[drive].sec_pos, sec_buf)) {
         drive_report_read_error(drive, error);
         sec_buf.status = D88_STATUS_ID_CRC;

@@ -11,8 +11,11 @@
 /// Whether the sector under the head has the other kind of data mark than the command reads.
 bool fdc_wrong_mark();
 
-// A state load or a change of disks moves the head in the middle of a command. These bring it back to the
-// start of the command's track or to its sector, and fail when that is gone.
+/// Takes the disk that is now in the drive for the command's own.
+void fdc_note_disk();
+
+// A state load or the user's work on the drives moves the head in the middle of a command. These bring it
+// back to the start of the command's track or to its sector, and fail when the disk or the sector is gone.
 [[nodiscard]] bool fdc_return_to_track();
 [[nodiscard]] bool fdc_return_to_sector();
 

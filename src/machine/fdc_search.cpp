@@ -1,5 +1,6 @@
 // Getting the head to the sector that a command asks for.
 #include <cstdio>
+#include <memory>
 
 #include "machine/drive.h"
 #include "machine/drive_head.h"
@@ -18,6 +19,12 @@ constexpr int NO_DISK_RETRY_STATES = 8000;
 constexpr int SEARCH_TURNS = 2;
 
 constexpr uint8_t BAD_CYLINDER = 0xFF;
+
+/// The disk that the command found in its drive. What it brings to write is meant for no other.
+struct {
+    std::weak_ptr<open_file> file;
+    int image = 0;
+} command_disk;
 
 void fail_without_id(uint8_t st0, uint8_t st1, uint8_t st2 = 0) {
     fdc_set_result(st0, st1, st2);
@@ -101,9 +108,18 @@ uint8_t cylinder_mismatch() {
     return fdc.id.c == BAD_CYLINDER ? ST2_WC | ST2_BC : ST2_WC;
 }
 
-bool disk_present() { return fdc.us < DRIVE_COUNT && drives[fdc.us].has_disk(); }
+bool same_disk_present() {
+    if (fdc.us >= DRIVE_COUNT) return false;
+    const drive_record& drive = drives[fdc.us];
+    return drive.has_disk() && drive.fp == command_disk.file.lock() &&
+           drive.selected_image == command_disk.image;
+}
 
 }  // namespace
+
+void fdc_note_disk() {
+    if (fdc.us < DRIVE_COUNT) command_disk = {drives[fdc.us].fp, drives[fdc.us].selected_image};
+}
 
 bool fdc_prepare_drive() {
     if (fdc.us >= DRIVE_COUNT || (fdc.status & FDC_STATUS_SEEKING)) {
@@ -121,6 +137,7 @@ bool fdc_prepare_drive() {
         return true;
     }
 
+    fdc_note_disk();
     load_head();
     if (fdc.command == FDC_CMD_READ_DIAGNOSTIC || fdc.command == FDC_CMD_WRITE_ID) {
         wait_for_index();
@@ -152,15 +169,19 @@ bool fdc_wrong_mark() {
 }
 
 bool fdc_return_to_track() {
-    if (!disk_present()) return false;
+    if (!same_disk_present()) return false;
     drive_seek_track(fdc.us, command_track());
-    return drives[fdc.us].sec_nr >= 0;
+    return true;
 }
 
 bool fdc_return_to_sector() {
-    if (!disk_present()) return false;
-    if (sec_buf.drive != fdc.us || drives[fdc.us].track != command_track()) {
+    if (!same_disk_present()) return false;
+    const drive_record& drive = drives[fdc.us];
+    if (drive.track != command_track() || drive.sec_nr <= 0) {
         drive_seek_track(fdc.us, command_track());
+    } else if (sec_buf.drive != fdc.us) {
+        // The head has not moved, and a search from the index might find another sector of the same ID.
+        drive_read_sector_header(fdc.us);
     }
-    return drives[fdc.us].sec_nr > 0 && turn_to_sector() == SEARCH_FOUND;
+    return drive.sec_nr > 0 && turn_to_sector() == SEARCH_FOUND;
 }

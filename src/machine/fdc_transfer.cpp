@@ -197,6 +197,7 @@ bool fdc_transfer_consistent() {
 }
 
 void fdc_transfer_resume() {
+    fdc_note_disk();
     if (formatting() || !fdc_return_to_sector()) return;
     // A sector is read before its bytes go to the host, but written after they have come.
     if (inside_sector() && (fdc_reads() || fdc.step == STEP_WRITTEN)) drive_next_sector(fdc.us);

@@ -17,6 +17,8 @@ constexpr int TRACK_LENGTH_2HD = 10400;
 constexpr int SECTOR_OVERHEAD_MFM = 62;
 constexpr int SECTOR_OVERHEAD_FM = 35;
 
+constexpr const char* DISK_GONE = "file changed ?";
+
 void succeed() { fdc_set_result(0, 0, fdc.command == FDC_CMD_WRITE_DELETED_DATA ? ST2_CM : 0); }
 
 void fail() {
@@ -40,7 +42,8 @@ bool disk_locked() {
     return drive.has_disk() && (drive.read_only || drive.protect == D88_PROTECT);
 }
 
-void refuse() {
+/// `reason` is for a disk that is not locked.
+void refuse(const char* reason) {
     const drive_record& drive = drives[fdc.us];
     if (disk_locked() && fdc_ignore_readonly && drive.protect != D88_PROTECT) {
         succeed();
@@ -50,7 +53,6 @@ void refuse() {
     }
 
     const bool formatting = fdc.command == FDC_CMD_WRITE_ID;
-    const char* reason = formatting && drive.has_disk() ? "no file space" : "file changed ?";
     if (disk_locked()) {
         fdc_set_result(ST0_ABNORMAL, ST1_NW);
         reason = "write protected";
@@ -119,7 +121,7 @@ void fdc_write_sector() {
     const drive_record& drive = drives[fdc.us];
     const bool found = fdc_return_to_sector();
     fdc_trace_and_break(BP_WRITE, fdc.us, drive.track, drive.sec);
-    if (!found || disk_locked()) return refuse();
+    if (!found || disk_locked()) return refuse(DISK_GONE);
 
     const int size = d88_sector_size(fdc.id.n);
     const int64_t header_offset = drive.sec_pos;
@@ -143,7 +145,8 @@ void fdc_write_sector() {
 
 void fdc_write_track(int id_count) {
     const drive_record& drive = drives[fdc.us];
-    if (!fdc_return_to_track() || disk_locked()) return refuse();
+    if (!fdc_return_to_track()) return refuse(DISK_GONE);
+    if (drive.sec_nr < 0 || disk_locked()) return refuse("no file space");
 
     // On a track that is too short, the last sectors are written over the first.
     if (const int capacity = track_capacity(); capacity < id_count) {

@@ -108,8 +108,10 @@ TEST_F(FdcWrite, FailedOrRefusedSectorEndsTheCommand) {
 }
 
 TEST_F(FdcWrite, DiskChangesInMidCommandNeverMisplaceTheData) {
-    std::vector<test_disk> disks{standard_disk("", 2), {.tracks = {{1, standard_track(1, 3)}}}};
+    std::vector<test_disk> disks(2, standard_disk("", 2));
+    disks[0].tracks[1][1].r = 5;
     insert(disks);
+    read({.h = 1, .r = 3}, 256);  // past the first of the two records 5
     const auto write_across = [&](const auto& change) {
         send(sector_command{.code = WRITE, .h = 1, .r = 5}.bytes());
         give(byte_view(data).first(10));
@@ -119,14 +121,23 @@ TEST_F(FdcWrite, DiskChangesInMidCommandNeverMisplaceTheData) {
     };
     EXPECT_THAT(write_across([] { drive_share_file(0, 1, 1); }), ElementsAre(4, 0, 0));
     EXPECT_THAT(write_across([] { drive_select_image(0, 1); }), ElementsAre(0x4C, 0, 0));
+    const std::string other = write_disks(folder / "other.d88", disks);
+    EXPECT_THAT(write_across([&] { EXPECT_TRUE(drive_set_image_file(0, other, 1, false)); }),
+                ElementsAre(0x4C, 0, 0));
+    EXPECT_EQ(read_file(other), disk_bytes(disks));
+
+    const auto format_across = [&](int image) {
+        drive_share_file(1, 0, 0);
+        send({MFM | WRITE_ID, 4, 1, 1, 0x36, 0xE5});
+        drive_select_image(0, image);
+        give(byte_vector{0, 1, 1, 1});
+        return status_of(stop());
+    };
+    EXPECT_THAT(format_across(1), ElementsAre(0x4C, 0, 0));
     disks[0].tracks[1][4].data = data;
     EXPECT_EQ(read_file(path), disk_bytes(disks));
 
-    drive_select_image(0, 0);
-    send({MFM | WRITE_ID, 4, 1, 1, 0x36, 0xE5});
-    drive_select_image(0, 0);
-    give(byte_vector{0, 1, 1, 1});
-    stop();
+    EXPECT_THAT(format_across(0), ElementsAre(4, 0, 0));
     EXPECT_EQ(track_in_file(0), standard_track(0));
     EXPECT_EQ(track_in_file(1), formatted(1, 1));
 }
