@@ -12,6 +12,8 @@ constexpr int SECTOR_MARK_OFFSET = 7;
 constexpr int SECTOR_STATUS_OFFSET = 8;
 constexpr int SECTOR_SIZE_OFFSET = 14;
 
+constexpr size_t SHORT_TABLE_END = d88_table_offset(160);
+
 using sector_header_bytes = std::array<uint8_t, D88_SECTOR_HEADER_SIZE>;
 
 /// The offsets of the tracks from the image's start; 0 for those that it does not have.
@@ -27,14 +29,16 @@ sector_header_bytes encode(const d88_sector_header& header) {
     return bytes;
 }
 
-// Some images have a shorter table, which ends where their first track begins.
+// Some images have a shorter table, which ends where their first track begins. Only the first entry is
+// believed to cut it below 80 cylinders: one damaged entry must not hide the tracks after it.
 d88_track_table decode_table(byte_view image_start, uint32_t image_size) {
     d88_track_table table{};
     size_t table_end = image_start.size();
     bool first = true;
     for (int track = 0; static_cast<size_t>(d88_table_offset(track + 1)) <= table_end; ++track) {
         const uint32_t entry = read_le32(image_start, d88_table_offset(track));
-        const size_t lowest = first ? d88_table_offset(track + 1) : table_end;
+        const size_t shortest = first ? 0 : std::min(table_end, SHORT_TABLE_END);
+        const size_t lowest = std::max<size_t>(shortest, d88_table_offset(track + 1));
         if (entry < lowest || entry >= image_size) continue;
         table[track] = entry;
         table_end = std::min<size_t>(table_end, entry);
@@ -43,14 +47,24 @@ d88_track_table decode_table(byte_view image_start, uint32_t image_size) {
     return table;
 }
 
-// Tracks may lie in any order. Of several that begin at one offset, only the last has any room.
-uint32_t track_end(const d88_track_table& table, int track, uint32_t image_size) {
+// Tracks may lie in any order.
+uint32_t track_end(const d88_track_table& table, uint32_t start, uint32_t image_size) {
     uint32_t end = image_size;
-    for (int other = 0; other < D88_TRACKS; ++other) {
-        const bool follows = other > track ? table[other] >= table[track] : table[other] > table[track];
-        if (follows) end = std::min(end, table[other]);
+    for (const uint32_t other : table) {
+        if (other > start) end = std::min(end, other);
     }
     return end;
+}
+
+// The entry of a track that was never recorded may repeat another's. The bytes there belong to the track that
+// their first ID names, or else to the last that begins there.
+int owner_of(const file_handle& file, int64_t image_top, const d88_track_table& table, uint32_t start) {
+    d88_sector_header first;
+    if (d88_read_sector_header(file, image_top + start, first) == D88_SUCCESS && first.sectors > 0) {
+        const int named = first.id.c * 2 + first.id.h;
+        if (named < D88_TRACKS && table[named] == start) return named;
+    }
+    return std::find(table.rbegin(), table.rend(), start).base() - table.begin() - 1;
 }
 
 }  // namespace
@@ -72,8 +86,11 @@ d88_result d88_read_track_space(const file_handle& file, int64_t image_top, int 
     byte_vector image_start(std::min(image_size, d88_table_offset(D88_TRACKS)));
     if (const d88_result result = d88_read_at(file, image_top, image_start)) return result;
     const d88_track_table table = decode_table(image_start, image_size);
-    if (table[track] != 0)
-        space = {image_top + table[track], image_top + track_end(table, track, image_size)};
+    const uint32_t start = table[track];
+    if (start == 0) return D88_SUCCESS;
+    const bool has_room =
+        std::ranges::count(table, start) == 1 || owner_of(file, image_top, table, start) == track;
+    space = {image_top + start, image_top + (has_room ? track_end(table, start, image_size) : start)};
     return D88_SUCCESS;
 }
 

@@ -219,6 +219,19 @@ TEST_F(FdcWrite, FormatNeedsRoomOfTheTracksOwn) {
     }
 }
 
+TEST_F(FdcWrite, TrackStaysItsOwnWhenAnotherEntryRepeatsItsOffset) {
+    for (const uint8_t real : {0, 1}) {
+        const uint8_t repeated = real ^ 1;
+        byte_vector file = disk_bytes({{.tracks = {{real, standard_track(real)}}}});
+        write_le32(file, 0x20 + 4 * repeated, 688);
+        insert_bytes(file);
+        EXPECT_EQ(stdout_of([&] { format(formatted(repeated), repeated); }), OVER_SIZE);
+        EXPECT_EQ(read_file(path), file);
+        EXPECT_THAT(status_of(write({.code = WRITE, .h = real}, data)), ElementsAre(real << 2, 0, 0));
+        EXPECT_EQ(track_in_file(real).at(0).data, data);
+    }
+}
+
 TEST_F(FdcWrite, ShortTrackTableEndsAtTheFirstTrack) {
     // Read as a table entry, this sector's ID would start a track in the middle of track 0.
     test_disk disk{.tracks = {{0, standard_track(0)}}};
@@ -230,6 +243,11 @@ TEST_F(FdcWrite, ShortTrackTableEndsAtTheFirstTrack) {
     insert_bytes(file);
     EXPECT_THAT(status_of(write({.code = WRITE, .r = 16}, data)), ElementsAre(0, 0, 0));
     EXPECT_EQ(read({.r = 16}, 256).data, data);
+
+    write_le32(file, 0x20, 672 + 15 * 272);
+    write_le32(file, 0x24, 672);
+    insert_bytes(file);
+    EXPECT_THAT(ask({MFM | READ_ID, 4}), ElementsAre(4, 0, 0, 0, 8, 0, 0)) << "track 1 lies before track 0";
 }
 
 TEST_F(FdcWrite, DrivesThatShareAnImageSeeEachOthersWrites) {
