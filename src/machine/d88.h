@@ -1,6 +1,7 @@
 // D88 files: disk images back to back, each a header, a table of tracks and the tracks' sectors.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,8 +68,11 @@ struct d88_sector_id {
     bool operator==(const d88_sector_id&) const = default;
 };
 
-/// The bytes of a sector with size code `n`.
+/// The bytes that are read or written for size code `n`.
 constexpr int d88_sector_size(uint8_t n) { return 128 << (n & 7); }
+
+/// The size that `n` claims, to compare with a stored size. From 9 up it is more than any.
+constexpr int d88_nominal_size(uint8_t n) { return 128 << std::min<int>(n, 9); }
 
 struct d88_sector_header {
     d88_sector_id id;

@@ -14,7 +14,7 @@ constexpr int LAST_TRACK_2HD = 157;
 
 /// A sector that was written over the following ones has grown by a header for each, and counts for them.
 int swallowed_sectors() {
-    const int nominal = d88_sector_size(sec_buf.id.n);
+    const int nominal = d88_nominal_size(sec_buf.id.n);
     const bool grown = sec_buf.size != 128 && sec_buf.size % 256 != 0 && sec_buf.size > nominal;
     return grown ? (sec_buf.size - nominal) / D88_SECTOR_HEADER_SIZE : 0;
 }

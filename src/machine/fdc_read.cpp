@@ -137,13 +137,13 @@ void copy_data(int size) {
 
 void fdc_read_sector() {
     const bool diagnostic = fdc.command == FDC_CMD_READ_DIAGNOSTIC;
-    const int size = d88_sector_size(fdc.id.n);
+    const int nominal = d88_nominal_size(fdc.id.n);
     fdc_trace_and_break(diagnostic ? BP_DIAG : BP_READ, fdc.us, drives[fdc.us].track, drives[fdc.us].sec);
 
     flag_sector_faults();
     // The low byte of a stored size may be the headers of swallowed sectors.
-    if (diagnostic && sec_buf.size != size && (sec_buf.size & 0xFF00) != size) flag_data_error();
-    copy_data(size);
+    if (diagnostic && sec_buf.size != nominal && (sec_buf.size & 0xFF00) != nominal) flag_data_error();
+    copy_data(d88_sector_size(fdc.id.n));
     drive_next_sector(fdc.us);
     if (diagnostic) fdc.st0 &= ~ST0_IC;
 }

@@ -136,3 +136,13 @@ TEST_F(FdcRead, DiagnosticReadStopsAtTheEndOfTheBufferOrOfAnOverfullTrack) {
     EXPECT_EQ(stdout_of([&] { read({.code = MFM | READ_DIAGNOSTIC, .h = 1, .n = 6}, 1); }),
               "Abnormal sector\n");
 }
+
+TEST_F(FdcRead, LargeSizeCodesDoNotWrapWhereSizesAreCompared) {
+    test_track track = standard_track(0, 3);
+    track[0].n = track[1].n = 9;
+    track[1].data.resize(0x110);
+    insert({{.tracks = {{0, track}}}});
+    EXPECT_EQ(status_of(read({.code = MFM | READ_DIAGNOSTIC, .n = 9}, 256).result),
+              (byte_vector{0, 0x20, 0x20}));
+    EXPECT_EQ(read({.r = 3}, 256).data, track[2].data) << "record 2 has swallowed nothing";
+}
