@@ -147,8 +147,9 @@ byte_vector basic_track(int track) {
                                        .sectors = BASIC_SECTORS,
                                        .size = BASIC_SECTOR_SIZE};
         d88_append_sector(bytes, header, system ? 0x00 : BASIC_FREE);
-        if (system && record > BASIC_ID_SECTOR)
+        if (system && record > BASIC_ID_SECTOR) {
             fill_allocation_table(byte_span(bytes).last(BASIC_SECTOR_SIZE));
+        }
     }
     return bytes;
 }
@@ -158,8 +159,9 @@ d88_result write_basic_tracks(const file_handle& file, int64_t top, int size) {
         d88_track_space space;
         if (const d88_result result = d88_read_track_space(file, top, size, track, space)) return result;
         const byte_vector bytes = basic_track(track);
-        if (space.top < top + d88_table_offset(BASIC_TRACKS) || space.end - space.top < std::ssize(bytes))
+        if (space.top < top + d88_table_offset(BASIC_TRACKS) || space.end - space.top < std::ssize(bytes)) {
             continue;
+        }
         if (const d88_result result = d88_write_at(file, space.top, bytes)) return result;
     }
     return D88_SUCCESS;
@@ -209,8 +211,9 @@ d88_result d88_unformat(const file_handle& file, int drive, int image) {
 }
 
 d88_result d88_format(const file_handle& file, int drive, int image) {
-    if (const d88_result result = write_field(file, image, D88_MEDIA_OFFSET, {&D88_MEDIA_2D, 1}))
+    if (const d88_result result = write_field(file, image, D88_MEDIA_OFFSET, {&D88_MEDIA_2D, 1})) {
         return result;
+    }
     for_holders(drive, [&](int holder) { drives[holder].image[image].media = D88_MEDIA_2D; });
     return edit_image(file, image, [&](int64_t top, int size) {
         const d88_result result = write_basic_tracks(file, top, size);

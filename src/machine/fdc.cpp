@@ -324,8 +324,9 @@ int next_event() {
     int next = FDC_NO_EVENT;
     for (int unit = 0; unit < FDC_UNITS; ++unit) {
         const int due = fdc.step_counter[unit];
-        if (fdc.seek_state[unit] == FDC_SEEK_STEPPING && due > 0 && (next == FDC_NO_EVENT || due < next))
+        if (fdc.seek_state[unit] == FDC_SEEK_STEPPING && due > 0 && (next == FDC_NO_EVENT || due < next)) {
             next = due;
+        }
     }
     return next;
 }

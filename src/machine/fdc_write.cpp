@@ -108,8 +108,9 @@ byte_vector formatted_track(byte_view ids) {
     byte_vector track;
     for (; !ids.empty(); ids = ids.subspan(FDC_ID_SIZE)) {
         header.id = {ids[0], ids[1], ids[2], ids[3]};
-        if (header.id.n != fdc.id.n)
+        if (header.id.n != fdc.id.n) {
             fdc_log("Mix Sector in track %d (DRIVE %d:)", drives[fdc.us].track, fdc.us + 1);
+        }
         d88_append_sector(track, header, fdc.d);
     }
     return track;

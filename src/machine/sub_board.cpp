@@ -46,6 +46,8 @@ void keep_window_alive() {
     sub_load_count = 0;
 }
 
+void sub_intr_clear() { fdc_intr_request = false; }
+
 void sub_state_update() {
     const int next = fdc_run(sub_cpu.state_count);
     sub_cpu.intr_line = fdc_intr_request;
@@ -121,7 +123,7 @@ void sub_board_init(board_init_kind kind) {
         fdc_resume();
     } else {
         z80_cpu_reset(sub_cpu);
-        fdc_intr_request = false;
+        sub_intr_clear();
     }
     sub_set_accessors();
     sub_cpu.intr_update = sub_state_update;
