@@ -34,11 +34,14 @@ void menu_quick_bar_fold() {
     show_fold();
 }
 
+// The screen has three rows left for the bar, so the fourth BASIC mode goes beside the third.
 zeph_widget* menu_create_quick_bar() {
+    const menu_widgets modes = menu_radios(
+        {{"V2 ", BASIC_V2}, {"V1H", BASIC_V1H}, {"V1S", BASIC_V1S}, {"N", BASIC_N}}, menu_quick_basic);
+    const menu_widgets clocks = menu_radios({{"4MHz", 1}, {"8MHz", 0}}, menu_quick_clock_4mhz);
     return menu_hbox({
-        menu_vbox(menu_radios({{"V2 ", BASIC_V2}, {"V1H", BASIC_V1H}, {"V1S", BASIC_V1S}, {"N", BASIC_N}},
-                              menu_quick_basic)),
-        menu_vbox(menu_radios({{"4MHz", 1}, {"8MHz", 0}}, menu_quick_clock_4mhz)),
+        menu_vbox({modes[0], modes[1], modes[2]}),
+        menu_vbox({clocks[0], clocks[1], modes[3]}),
         menu_button("RST", menu_quick_bar_reset),
     });
 }

@@ -169,7 +169,7 @@ zeph_widget* snapshot_rows() {
             menu_button(menu_say(" SAVE ", " 保存 "), menu_snapshot_save),
             menu_vseparator(),
             menu_centered(menu_label(menu_say(" Format   ", " 画像形式   "))),
-            menu_centered(menu_hbox(menu_radios(formats, snapshot_format))),
+            menu_vbox({menu_label(), menu_hbox(menu_radios(formats, snapshot_format))}),
         }),
     });
 }

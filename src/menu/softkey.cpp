@@ -63,7 +63,7 @@ zeph_widget* older_keyboard() {
         menu_hbox({key("    SHIFT   ", KEY88_SHIFT), typing("zxcvbnm,./_"), key(" SHIFT ", KEY88_SHIFT), gap(3),
                    keypad("123=")}),
         menu_hbox({gap(7), key("KANA", KEY88_KANA), key("GRPH", KEY88_GRAPH),
-                   key(std::string(16, ' '), KEY88_SPACE), gap(16), keypad("0,."), key("RET", KEY88_RETURN)}),
+                   key(std::string(16, ' '), KEY88_SPACE), gap(44), keypad("0,."), key("RET", KEY88_RETURN)}),
     });
 }
 
@@ -75,7 +75,7 @@ zeph_widget* newer_keyboard() {
         menu_hbox({key(" ESC ", KEY88_ESC), typing("1234567890-^\\"), key(" BS ", KEY88_BS), gap(3),
                    key(" DEL ", KEY88_DEL), key(" INS ", KEY88_INS), gap(2), key("CLR", KEY88_HOME),
                    key("HLP", KEY88_HELP), keypad("-/")}),
-        menu_hbox({key("  TAB  ", KEY88_TAB), typing("qwertyuiop@["), key("RETURN ", KEY88_RETURNL), gap(16),
+        menu_hbox({key("  TAB  ", KEY88_TAB), typing("qwertyuiop@["), key("RETURN ", KEY88_RETURNL), gap(19),
                    keypad("789*")}),
         menu_hbox({key("CTRL", KEY88_CTRL), key("CAPS", KEY88_CAPS), typing("asdfghjkl;:]"), gap(13),
                    key(" \x1E ", KEY88_UP), gap(7), keypad("456+")}),
@@ -84,7 +84,7 @@ zeph_widget* newer_keyboard() {
                    gap(2), keypad("123=")}),
         menu_hbox({gap(7), key("KANA", KEY88_KANA), key("GRPH", KEY88_GRAPH), key(" KETTEI ", KEY88_KETTEI),
                    key(std::string(11, ' '), KEY88_SPACE), key("  HENKAN  ", KEY88_HENKAN),
-                   key("PC ", KEY88_PC), key("ZEN", KEY88_ZENKAKU), gap(16), keypad("0,."),
+                   key("PC ", KEY88_PC), key("ZEN", KEY88_ZENKAKU), gap(33), keypad("0,."),
                    key("RET", KEY88_RETURNR)}),
     });
 }
