@@ -55,8 +55,9 @@ protected:
         arguments.insert(arguments.end(), {"-nosound", "-nouse_joy", "-verbose", "1", "-printer", "matrix"});
         // NOLINTNEXTLINE(modernize-make-unique): a child process cannot be moved.
         program.reset(new child_process(start_velmora(home, arguments, display.variables(GetParam()))));
-        ASSERT_TRUE(eventually([&] { return !read_file(home / "matrix").empty(); }));
+        ASSERT_TRUE(eventually([&] { return read_file(home / "matrix").size() >= 2 * 16; }));
         ASSERT_TRUE(display.focus_window(640, 420));
+        ASSERT_TRUE(takes_keys());
     }
 
     [[nodiscard]] held_keys held() const {
@@ -79,7 +80,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    testing::AssertionResult takes_keys() const { return presses("a", {{2, 0x02}}); }
+    /// SDL drops the keys that come while it sets a window up, so this types until one gets through.
+    testing::AssertionResult takes_keys() const {
+        const size_t before = read_file(home / "matrix").size();
+        const bool heard = eventually([&] {
+            display.xdotool({"keydown", "z", "sleep", "0.05", "keyup", "z"});
+            return read_file(home / "matrix").size() > before;
+        });
+        return heard ? presses("a", {{2, 0x02}}) : testing::AssertionFailure() << "no key gets through";
+    }
 
     [[nodiscard]] bool title_becomes(const std::string& title) const {
         return eventually([&] { return display.window().title == title; });
@@ -191,14 +200,12 @@ TEST_P(Window, PauseStopsTheMachineUntilEscape) {
     display.xdotool({"keydown", "b", "key", "Escape"});
     ASSERT_TRUE(title_becomes("VELMORA ver 0.6.3"));
 
-    ASSERT_TRUE(takes_keys());
+    ASSERT_TRUE(presses("a", {{2, 0x02}}));
     EXPECT_EQ(read_file(home / "matrix").size(), before.size() + 4) << "only A went down and up";
 }
 
 TEST_P(Window, CloseButtonEndsTheProgramInOrder) {
     ASSERT_NO_FATAL_FAILURE(start({"-record", "keys"}));
-    ASSERT_TRUE(takes_keys());
-
     const process_result result = close();
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
