@@ -50,7 +50,8 @@ x_display::~x_display() {
 }
 
 environment x_display::variables(sdl_library library) const {
-    environment result{{"DISPLAY", name}, {"SDL_VIDEODRIVER", "x11"}};
+    // Xlib, D-Bus and SDL 2 leak on their own; ours are looked for on the dummy driver.
+    environment result{{"DISPLAY", name}, {"SDL_VIDEODRIVER", "x11"}, {"LSAN_OPTIONS", "detect_leaks=0"}};
     if (library == SDL_COMPAT) {
         if (!std::filesystem::is_directory(SDL_COMPAT_DIR)) throw std::runtime_error("no " SDL_COMPAT_DIR);
         // OpenGL in software would take longer to start than a test takes to run.
