@@ -11,7 +11,7 @@
 
 namespace {
 
-draw_group active_group = DRAW_GROUP_FULL;
+draw_table draw_active_table{};
 
 draw_group group_for_display() {
     switch (screen_size_now) {
@@ -32,6 +32,10 @@ text_geometry present_geometry() {
     return crtc_display_rows == 25 ? DRAW_GEOM_40X25 : DRAW_GEOM_40X20;
 }
 
+void draw_clear_surface() {
+    std::fill_n(surface_top, static_cast<size_t>(window_width) * window_height, black_pixel);
+}
+
 }  // namespace
 
 draw_group draw_styled_group(draw_group fill_line_group) {
@@ -44,15 +48,11 @@ int draw_index(bool whole) { return present_mode() * 8 + present_geometry() * 2 
 
 void screen_setup_draw_tables() {
     graph_set_palette(screen_digital_palette());
-    active_group = group_for_display();
+    draw_active_table = draw_group_table(group_for_display());
     draw_menu_select();
     draw_clear_surface();
     draw_status_area();
     graph_update_all();
 }
 
-draw_rect screen_draw_dispatch(bool whole) { return draw_group_table(active_group)[draw_index(whole)](); }
-
-void draw_clear_surface() {
-    std::fill_n(surface_top, static_cast<size_t>(window_width) * window_height, black_pixel);
-}
+draw_rect screen_draw_dispatch(bool whole) { return draw_active_table[draw_index(whole)](); }

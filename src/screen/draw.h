@@ -71,6 +71,3 @@ int draw_index(bool whole);
 void screen_setup_draw_tables();
 
 draw_rect screen_draw_dispatch(bool whole);
-
-/// Blacks out all of the surface above the status area.
-void draw_clear_surface();

@@ -31,8 +31,9 @@ constexpr auto PLACEHOLDER = [] {
 
 cell_lines read_glyph(byte_view memory, size_t first, size_t stride, int repeat = 1) {
     cell_lines lines{};
-    for (int y = 0; y < ZEPH_CELL_HEIGHT; ++y)
+    for (int y = 0; y < ZEPH_CELL_HEIGHT; ++y) {
         lines[y] = memory[(first + y / repeat * stride) % memory.size()];
+    }
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "bytes.h"
@@ -28,11 +29,15 @@ constexpr std::string_view snapshot_ext_table[] = {
     ".tiff", ".TIFF", ".tif", ".TIF", ".jpeg", ".JPEG", ".jpg", ".JPG",
 };
 
+std::string snapshot_cmd;  ///< never run
 int snapshot_count = 0;
 std::array<rgb_color, SNAPSHOT_BLACK + 1> snapshot_palette{};
 
+/// For the rows that the skip-line style leaves out.
+void snapshot_clear_image() { snapshot_image.fill(SNAPSHOT_BLACK); }
+
 void snapshot_render() {
-    snapshot_image.fill(SNAPSHOT_BLACK);
+    snapshot_clear_image();
     draw_group_table(draw_styled_group(DRAW_GROUP_SNAPSHOT))[draw_index(true)]();
     const palette_rgb palette = screen_build_palette();
     std::copy(palette.begin(), palette.end(), snapshot_palette.begin());

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "range.h"
 
@@ -12,9 +11,6 @@ enum { SNAPSHOT_BMP = 0, SNAPSHOT_PPM = 1, SNAPSHOT_RAW = 2 };
 constexpr value_range SNAPSHOT_FORMAT_RANGE{SNAPSHOT_BMP, SNAPSHOT_RAW};
 
 inline int snapshot_format = SNAPSHOT_BMP;
-
-/// The value of VELMORA_SSS_CMD. It is never run.
-inline std::string snapshot_cmd;
 
 constexpr int SNAPSHOT_WIDTH = 640;
 constexpr int SNAPSHOT_HEIGHT = 400;

@@ -36,13 +36,15 @@ struct status_field {
     /// Indices into `status_pixel`.
     std::array<std::array<uint8_t, MAX_CHARACTERS * GLYPH_WIDTH>, FIELD_HEIGHT> bitmap{};
     int width = 0;
-    bool message_active = false;
-    int message_frames = STATUS_KEEP;
-    std::optional<std::string> indicator;  ///< the one that `bitmap` shows
 };
 
 std::array<status_field, STATUS_FIELD_COUNT> status_fields;
 status_mask status_dirty;
+status_mask status_msg_active;
+std::array<int, STATUS_FIELD_COUNT> status_msg_frames{};
+
+/// The text of the indicator that each field's bitmap shows, if any.
+std::array<std::optional<std::string>, STATUS_FIELD_COUNT> status_indicator_state;
 
 uint8_t character_dot(uint8_t code, int x, int y) {
     if (code >= ICON_FIRST_CODE) return status_icon_dot(code, x, y);
@@ -86,15 +88,13 @@ std::string media_indicator() {
 }
 
 void age_message(int index) {
-    status_field& field = status_fields[index];
-    if (!field.message_active || field.message_frames == STATUS_KEEP) return;
-    if (--field.message_frames == 0) status_set_message(index, STATUS_RELEASE);
+    if (!status_msg_active[index] || status_msg_frames[index] == STATUS_KEEP) return;
+    if (--status_msg_frames[index] == 0) status_set_message(index, STATUS_RELEASE);
 }
 
 void show_indicator(int index, const std::string& text) {
-    status_field& field = status_fields[index];
-    if (field.message_active || field.indicator == text) return;
-    field.indicator = text;
+    if (status_msg_active[index] || status_indicator_state[index] == text) return;
+    status_indicator_state[index] = text;
     status_render_text(index, text);
 }
 
@@ -115,18 +115,29 @@ void draw_status_field(int index) {
     }
 }
 
+void draw_status_area_black() {
+    std::fill_n(status_area_top, STATUS_AREA_HEIGHT * window_width, black_pixel);
+}
+
+void draw_status_area_clear() {
+    host_pixel* const panel = std::fill_n(status_area_top, SEPARATOR_LINES * window_width, black_pixel);
+    std::fill_n(panel, (STATUS_AREA_HEIGHT - SEPARATOR_LINES) * window_width, status_pixel[STATUS_PIXEL_BG]);
+}
+
 }  // namespace
 
 void status_init() {
     status_fields = {};
+    status_msg_active.reset();
+    status_indicator_state = {};
     status_dirty = STATUS_ALL_FIELDS;
 }
 
 void status_set_message(int field, int frames, std::string_view text) {
     status_render_text(field, text);
-    status_fields[field].message_active = frames >= 0;
-    status_fields[field].message_frames = frames;
-    status_fields[field].indicator.reset();
+    status_msg_active[field] = frames >= 0;
+    status_msg_frames[field] = frames;
+    status_indicator_state[field].reset();
 }
 
 void status_show_title() {
@@ -145,7 +156,7 @@ void status_invalidate(bool shown) {
     if (shown) {
         status_dirty = STATUS_ALL_FIELDS;
     } else {
-        for (status_field& field : status_fields) field.indicator.reset();
+        status_indicator_state = {};
     }
 }
 
@@ -168,9 +179,9 @@ void draw_status_fields(status_mask fields) {
 
 void draw_status_area() {
     if (!status_area_top) return;
-    host_pixel* row = status_area_top;
-    for (int y = 0; y < STATUS_AREA_HEIGHT; ++y, row += window_width) {
-        const bool panel = status_shown && y >= SEPARATOR_LINES;
-        std::fill_n(row, window_width, panel ? status_pixel[STATUS_PIXEL_BG] : black_pixel);
+    if (status_shown) {
+        draw_status_area_clear();
+    } else {
+        draw_status_area_black();
     }
 }

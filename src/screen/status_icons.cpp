@@ -54,7 +54,7 @@ constexpr struct {
     const icon_sheet& sheet;
     size_t place;
     uint8_t filling = STATUS_PIXEL_BG;
-} ICONS[] = {
+} status_icon_glyphs[] = {
     {ICON_DRIVE2_IDLE, DEVICES, 0, STATUS_PIXEL_BLACK},
     {ICON_DRIVE2_BUSY, DEVICES, 0, STATUS_PIXEL_RED},
     {ICON_DRIVE1_IDLE, DEVICES, 1, STATUS_PIXEL_BLACK},
@@ -71,7 +71,7 @@ constexpr struct {
 }  // namespace
 
 uint8_t status_icon_dot(uint8_t code, int x, int y) {
-    for (const auto& icon : ICONS) {
+    for (const auto& icon : status_icon_glyphs) {
         const size_t part = icon.codes.find(static_cast<char>(code));
         if (part == std::string_view::npos) continue;
         switch (icon.sheet[y][icon.place * (icon.codes.size() * 8 + 1) + part * 8 + x]) {

@@ -15,6 +15,9 @@ namespace {
 constexpr int BLACK = 16;
 constexpr int NOT_DRAWN = -1;
 
+/// One for each text geometry, so that every plane is seen both shown and hidden.
+constexpr uint8_t PILES[] = {0x00, 0x02, 0x04, 0x08};
+
 struct group_case {
     const char* name;
     draw_group group;
@@ -104,7 +107,7 @@ protected:
     reference make_screen(int slot, text_page& page) {
         const reference screen{slot / 8, (slot & 4) != 0, slot & 2 ? 10 : 8, page};
         crtc_char_height = screen.row_lines;
-        grph_pile = slot & 0x0E;
+        grph_pile = PILES[slot / 2 % 4];
         grph_ctrl = slot & 2 ? GRPH_COLOR : 0;
         randomize(main_vram, random);
         randomize(font_rom, random);
@@ -149,8 +152,9 @@ TEST_P(DrawSurface, WholeDrawsAgreeWithTheReference) {
         const reference screen = make_screen(slot, screen_text_buf[screen_text_page]);
         const test_surface expected(group.width, height);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < group.width; ++x)
+            for (int x = 0; x < group.width; ++x) {
                 screen_top[y * window_width + x] = screen.pixel(group, x, y);
+            }
         }
         const test_surface drawn(group.width, height);
         EXPECT_EQ(table[slot](), (draw_rect{0, 0, 80, 200}));
@@ -208,21 +212,27 @@ TEST(DrawChanged, TouchesOnlyTheChangedLinesAndReportsTheirCell) {
         int written_address;
         draw_rect rect;
         int pixels;
+        draw_group group = DRAW_GROUP_FULL;
     } cases[] = {
         {0, 24 * 80 + 79, -1, {79, 192, 80, 200}, 8 * 16},
         {2, -1, 13 * 80 + 5, {5, 10, 6, 20}, 8 * 2},
         {4, 1, -1, {}, 0},
         {4, -1, 5, {4, 0, 6, 8}, 16 * 2},
         {24, -1, 200 * 80, {0, 96, 1, 104}, 8},
+        {24, -1, 200 * 80, {0, 96, 1, 104}, 4, DRAW_GROUP_HALF},
+        {24, -1, 201 * 80, {0, 96, 1, 104}, 0, DRAW_GROUP_HALF},
+        {24, -1, 201 * 80, {0, 96, 1, 104}, 16 * 2, DRAW_GROUP_DOUBLE_SKIPLINE},
+        {0, -1, 80, {0, 0, 1, 8}, 16, DRAW_GROUP_DOUBLE_SKIPLINE},
     };
-    for (const auto& [slot, changed_cell, written_address, rect, pixels] : cases) {
-        const test_surface surface(640, 400);
+    for (const auto& [slot, changed_cell, written_address, rect, pixels, group] : cases) {
+        SCOPED_TRACE(testing::Message() << "group " << group << ", slot " << slot);
+        const test_surface surface(1280, 800);
         screen_text_buf = {};
         screen_dirty_map.fill(0);
         if (changed_cell >= 0) screen_text_buf[0][changed_cell / 80][changed_cell % 80] = CELL_REVERSE;
         if (written_address >= 0) screen_dirty_map[written_address] = 1;
-        EXPECT_EQ(draw_group_table(DRAW_GROUP_FULL)[slot](), rect) << "slot " << slot;
-        EXPECT_EQ(std::count(surface.pixels.begin(), surface.pixels.end(), 0), pixels) << "slot " << slot;
+        EXPECT_EQ(draw_group_table(group)[slot](), rect);
+        EXPECT_EQ(std::count(surface.pixels.begin(), surface.pixels.end(), 0), pixels);
     }
 }
 

@@ -58,8 +58,9 @@ TEST_F(Status, MessagesLastTheirFramesAndThenTheIndicatorReturns) {
     const std::vector<host_pixel> indicator = pane(STATUS_LEFT);
     status_set_message(STATUS_LEFT, 3, "short");
     status_set_message(STATUS_CENTER, STATUS_KEEP, "kept");
-    for (const int mask : {0b011, 0b000, 0b001, 0b000})
+    for (const int mask : {0b011, 0b000, 0b001, 0b000}) {
         EXPECT_EQ(status_frame_update(false), status_mask(mask));
+    }
     EXPECT_EQ(pane(STATUS_LEFT), indicator);
     EXPECT_FALSE(dots(STATUS_CENTER).empty());
 }
@@ -71,6 +72,18 @@ TEST_F(Status, ChangesWaitWhileTheLineIsHidden) {
     status_shown = true;
     EXPECT_EQ(status_frame_update(false), status_mask(0b010));
     EXPECT_TRUE(status_frame_update(true).all());
+}
+
+TEST_F(Status, TheEmptyAreaIsAPanelUnderASeparatorOrElseBlack) {
+    for (const bool shown : {true, false}) {
+        status_shown = shown;
+        draw_status_area();
+        for (int y = 0; y < 20; ++y) {
+            const host_pixel color = shown && y >= 2 ? graph_pixel({0xD6, 0xD6, 0xD6}) : black_pixel;
+            EXPECT_EQ(std::count(status_area_top + y * 640, status_area_top + (y + 1) * 640, color), 640)
+                << y;
+        }
+    }
 }
 
 TEST_F(Status, TextsAreAlignedAndCutAndPreferTheKanjiRom) {
@@ -106,6 +119,9 @@ TEST_F(Status, IndicatorsFollowTheMachine) {
     boot_clock_4mhz = numlock_emu = romaji_active = 1;
     key_scan[10] = 0x7F;
     EXPECT_TRUE(indicates(STATUS_LEFT, "N   4MHz \xF5\xF6\xF9\xFA\xFB\xFC"));
+    status_frame_update(false);
+    romaji_active = 0;
+    EXPECT_TRUE(indicates(STATUS_LEFT, "N   4MHz \xF5\xF6\xF7\xF8\xFB\xFC")) << "only romaji changed";
 
     EXPECT_TRUE(indicates(STATUS_RIGHT, "\xE0\xE1\xE2\xE6\xE7\xE8"));
     ASSERT_TRUE(media_set_tapeload(write_file(emulator.home / "tape.cmt", std::string(64, 'x'))));
