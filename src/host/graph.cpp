@@ -292,8 +292,6 @@ bool graph_check_interp() {
 
 void graph_set_palette(const palette_rgb& palette) {
     std::transform(palette.begin(), palette.end(), color_pixel.begin(), graph_pixel);
-    if (!half_interp_active) return;
-
     for (int i = 0; i < PALETTE_COLORS; ++i) {
         for (int k = 0; k < PALETTE_COLORS; ++k) {
             color_mix_pixel[i][k] = graph_pixel(mixture(palette[i], palette[k]));

@@ -89,7 +89,7 @@ constexpr host_pixel black_pixel = 0;
 inline std::array<host_pixel, 6> status_pixel{};
 inline std::array<host_pixel, PALETTE_COLORS> color_pixel{};
 
-/// The mixture of two colours; kept only while `half_interp_active`.
+/// The mixture of two colours, for the half size.
 inline std::array<std::array<host_pixel, PALETTE_COLORS>, PALETTE_COLORS> color_mix_pixel{};
 
 /// A failure is reported, and shows again in `graph_init`.
