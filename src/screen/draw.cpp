@@ -1,6 +1,7 @@
 #include "screen/draw.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "host/graph.h"
 #include "machine/crtc.h"
@@ -12,6 +13,7 @@
 namespace {
 
 draw_table draw_active_table{};
+bool drew_400_lines = false;
 
 draw_group group_for_display() {
     switch (screen_size_now) {
@@ -55,4 +57,10 @@ void screen_setup_draw_tables() {
     graph_update_all();
 }
 
-draw_rect screen_draw_dispatch(bool whole) { return draw_active_table[draw_index(whole)](); }
+draw_rect screen_draw_dispatch(bool whole) {
+    // What a 400-line picture left between the lines would stay for good in the skip-line style.
+    const bool has_400_lines = present_mode() == DRAW_MODE_MONO400;
+    if (whole && std::exchange(drew_400_lines, has_400_lines) && !has_400_lines) draw_clear_surface();
+
+    return draw_active_table[draw_index(whole)]();
+}

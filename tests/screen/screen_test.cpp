@@ -82,6 +82,30 @@ TEST_F(Screen, AWriteReachesTheLowerHalfOfA400LinePicture) {
     EXPECT_EQ(displayed(0, 3), black_pixel);
 }
 
+TEST_F(Screen, A400LinePictureLeavesNothingInTheSkippedLines) {
+    start({"-skipline"}, 0x08);
+    write_vram(80, VRAM_PLANE_B);
+    screen_force_redraw();
+    ASSERT_EQ(displayed(0, 1), 0xFFDF);
+
+    grph_ctrl = 0x19;
+    screen_force_redraw();
+    EXPECT_EQ(displayed(0, 1), black_pixel);
+    EXPECT_EQ(displayed(0, 2), BLUE);
+}
+
+TEST_F(Screen, MixedColoursFollowThePaletteUntilOtherDrawersAreChosen) {
+    start({"-half"});
+    write_vram(0, VRAM_PLANE_B);
+
+    // As after a loaded state, when the window opens again for the status line.
+    use_interp = 0;
+    graph_check_interp();
+    vram_palette[1] = {.red = 7};
+    screen_force_redraw();
+    EXPECT_EQ(displayed(0, 0), 0xF800);
+}
+
 TEST_F(Screen, SetUpChoosesTheSizeAndTheLineStyle) {
     start({});
     write_vram(0, VRAM_PLANE_B);
