@@ -8,6 +8,7 @@
 #include "machine/sound_board.h"
 #include "sound/beep.h"
 #include "sound/engine.h"
+#include "sound/kelda/kelda.h"
 #include "sound/mixer.h"
 #include "sound/sdl_audio.h"
 #include "sound/stream.h"
@@ -43,6 +44,8 @@ struct sound_interface {
 constexpr sound_interface sound_interface_table[] = {
     {0, SOUND_BOARD_I, "YM2203", YM2203_CLOCK, false, ym2203_start, {0, 3}, {3, 1}, {4, 1}},
     {0, SOUND_BOARD_II, "YM2608", YM2608_CLOCK, true, ym2608_start, {0, 3}, {3, 2}, {5, 1}},
+    {1, SOUND_BOARD_I, "KELDA2203", YM2203_CLOCK, true, kelda2203_start, {}, {}, {2, 1}, {0, 2}},
+    {1, SOUND_BOARD_II, "KELDA2608", YM2608_CLOCK, true, kelda2608_start, {}, {}, {2, 1}, {0, 2}},
 };
 
 bool sound_started = false;
