@@ -39,15 +39,6 @@ constexpr uint8_t ENABLE_RTC = 0x01;
 constexpr uint8_t ENABLE_VSYNC = 0x02;
 constexpr uint8_t ENABLE_SIO = 0x04;
 
-// The sound chip's timer control and flag control registers.
-constexpr uint8_t TIMER_LOAD_A = 0x01;
-constexpr uint8_t TIMER_LOAD_B = 0x02;
-constexpr uint8_t TIMER_ENABLE_A = 0x04;
-constexpr uint8_t TIMER_ENABLE_B = 0x08;
-constexpr uint8_t TIMER_RESET_A = 0x10;
-constexpr uint8_t TIMER_RESET_B = 0x20;
-constexpr uint8_t FLAGS_RESET = 0x80;
-
 struct intr_source {
     int* flag;
     int number;  ///< admitted by every `intr_level` above it

@@ -63,14 +63,23 @@ constexpr uint8_t ADPCM_REG_LEVEL = 0x0B;
 constexpr uint8_t ADPCM_REG_LIMIT = 0x0C;
 constexpr uint8_t SOUND2_REG_FLAG_CONTROL = 0x10;
 
-// Control 1.
+// The timer control and flag control registers.
+constexpr uint8_t TIMER_LOAD_A = 0x01;
+constexpr uint8_t TIMER_LOAD_B = 0x02;
+constexpr uint8_t TIMER_ENABLE_A = 0x04;
+constexpr uint8_t TIMER_ENABLE_B = 0x08;
+constexpr uint8_t TIMER_RESET_A = 0x10;
+constexpr uint8_t TIMER_RESET_B = 0x20;
+constexpr uint8_t FLAGS_RESET = 0x80;
+
+// The ADPCM unit's control 1.
 constexpr uint8_t ADPCM_RESET = 0x01;
 constexpr uint8_t ADPCM_REPEAT = 0x10;
 constexpr uint8_t ADPCM_MEMORY = 0x20;
 constexpr uint8_t ADPCM_RECORD = 0x40;
 constexpr uint8_t ADPCM_START = 0x80;
 
-// Control 2, beside the pan.
+// Its control 2, beside the pan.
 constexpr uint8_t ADPCM_ROM = 0x01;
 constexpr uint8_t ADPCM_8_BIT_RAM = 0x02;
 

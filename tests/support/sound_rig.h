@@ -19,9 +19,11 @@ struct sound_setup {
 
 constexpr sound_setup TALO_I{"TaloI", 0, SOUND_BOARD_I};
 constexpr sound_setup TALO_II{"TaloII", 0, SOUND_BOARD_II};
+constexpr sound_setup KELDA_I{"KeldaI", 1, SOUND_BOARD_I};
+constexpr sound_setup KELDA_II{"KeldaII", 1, SOUND_BOARD_II};
 
 /// The rendering tests run on each of these.
-constexpr sound_setup SOUND_SETUPS[] = {TALO_I, TALO_II};
+constexpr sound_setup SOUND_SETUPS[] = {TALO_I, TALO_II, KELDA_I, KELDA_II};
 
 std::vector<sound_setup> sound_setups_with_board_ii();
 std::string sound_setup_name(const testing::TestParamInfo<sound_setup>& info);

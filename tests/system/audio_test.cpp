@@ -1,69 +1,93 @@
-// The built program and SDL's audio, whose disk driver writes what would be heard into a file.
+// The demo firmware's tune, from the built program to SDL's audio driver.
 #include <gmock/gmock.h>
 
-#include <algorithm>
+#include <cmath>
 #include <csignal>
 
 #include "support/paths.h"
 #include "support/process.h"
-#include "support/wave.h"
-
-using testing::HasSubstr;
+#include "support/sound_rig.h"
 
 namespace {
 
 constexpr int RATE = 22050;
 
-/// Without the gaps in which the device had nothing to play.
-wave heard_in(const std::string& path) {
-    constexpr int GAP = 16;
+/// Four periods of timer B at 40.
+constexpr double NOTE_SECONDS = 4 * 1152 * (256 - 40) / 3.9936e6;
+
+// In semitones from 440 Hz.
+constexpr int MELODY[] = {0, 3, 7, 3, 0, 3, 8, 3, -2, 2, 5, 10, 7, 5, 3};
+constexpr int BASS[] = {-12, -12, -12, -12, -16, -16, -16, -16, -14, -14, -14, -14, -21, -14, -21};
+
+/// The left side of what the disk driver has written, without the gaps in which it had nothing to play.
+wave recorded(const std::string& path, int channels) {
+    constexpr int LONGEST_SILENCE = 4;
     const byte_vector bytes = read_file(path);
     wave sound{{}, RATE};
-    int zeros = 0;
-    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    int zeros = LONGEST_SILENCE;
+    for (size_t at = 0; at + 2 <= bytes.size(); at += 2 * channels) {
         const auto sample = static_cast<int16_t>(read_le16(bytes, at));
-        if (sample == 0) {
-            ++zeros;
-            continue;
-        }
-        if (zeros < GAP) sound.samples.resize(sound.samples.size() + zeros);
-        sound.samples.push_back(sample);
-        zeros = 0;
+        zeros = sample == 0 ? zeros + 1 : 0;
+        if (zeros <= LONGEST_SILENCE) sound.samples.push_back(sample);
     }
     return sound;
 }
 
-TEST(Audio, TheDemoPlaysItsTune) {
-    const std::vector<double> melody{440, 523.3, 659.3, 523.3, 440, 523.3, 698.5, 523.3, 392, 493.9, 587.3};
-    constexpr double NOTE_SECONDS = 4 * 1152 * (256 - 40) / 3'993'600.0;
+/// Within a fourth of `near`, as an overtone can be louder than its note.
+int loudest_semitone(const wave& sound, int near) {
+    const auto level = [&](int semitone) { return sound.amplitude_at(440 * std::exp2(semitone / 12.0)); };
+    int loudest = near - 5;
+    for (int semitone = loudest + 1; semitone <= near + 5; ++semitone) {
+        if (level(semitone) > level(loudest)) loudest = semitone;
+    }
+    return loudest;
+}
 
-    // The ring is long enough for all of it, however far the machine runs ahead.
+std::vector<std::string> demo_arguments(const sound_setup& setup, std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(),
+                     {"-romdir", build_path("firmware"), "-nowait", "-sound",
+                      setup.kelda ? "-kelda" : "-nokelda", setup.board == SOUND_BOARD_II ? "-sd2" : "-sd"});
+    return arguments;
+}
+
+using Audio = testing::TestWithParam<sound_setup>;
+INSTANTIATE_TEST_SUITE_P(Demo, Audio, testing::ValuesIn(SOUND_SETUPS), sound_setup_name);
+
+TEST_P(Audio, TheTuneReachesTheDevice) {
     const temp_dir home;
-    const std::string file = home / "audio.raw";
+    const std::string path = home / "audio.raw";
+    const int channels = GetParam().kelda || GetParam().board == SOUND_BOARD_II ? 2 : 1;
+
+    // The ring holds the whole tune, so none of it is dropped, however late the driver comes for it.
     child_process velmora = start_velmora(
-        home, {"-romdir", build_path("firmware"), "-nowait", "-sdlbufsize", "16384", "-sdlbufnum", "16"},
-        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file}, {"SDL_DISKAUDIODELAY", "50"}});
-    ASSERT_TRUE(eventually([&] { return heard_in(file).seconds() > melody.size() * NOTE_SECONDS; }));
+        home, demo_arguments(GetParam(), {"-sdlbufsize", "16384", "-sdlbufnum", "16"}),
+        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path}, {"SDL_DISKAUDIODELAY", "100"}});
+    ASSERT_TRUE(
+        eventually([&] { return recorded(path, channels).seconds() > std::size(MELODY) * NOTE_SECONDS; }));
     velmora.signal(SIGTERM);
     EXPECT_EQ(velmora.wait().status, 0);
 
-    const wave sound = heard_in(file);
-    for (size_t i = 0; i < melody.size(); ++i) {
-        const wave note = sound.part((i + 0.2) * NOTE_SECONDS, (i + 0.8) * NOTE_SECONDS);
-        const auto softer = [&](double a, double b) { return note.amplitude_at(a) < note.amplitude_at(b); };
-        EXPECT_EQ(*std::max_element(melody.begin(), melody.end(), softer), melody[i]) << "note " << i;
+    const wave tune = recorded(path, channels);
+    for (size_t i = 0; i < std::size(MELODY); ++i) {
+        const wave note = tune.part((i + 0.1) * NOTE_SECONDS, (i + 0.9) * NOTE_SECONDS);
+        EXPECT_EQ(loudest_semitone(note, MELODY[i]), MELODY[i]) << "note " << i;
+        EXPECT_EQ(loudest_semitone(note, BASS[i]), BASS[i]) << "note " << i;
     }
 }
 
-TEST(Audio, WithoutADeviceTheProgramRunsOn) {
+TEST_P(Audio, WithoutADeviceTheProgramRunsOn) {
     const temp_dir home;
-    child_process velmora = start_velmora(home, {"-romdir", build_path("firmware"), "-nowait", "-monitor"},
-                                          {{"SDL_AUDIODRIVER", "none"}});
-    velmora.send("break in 0\ngo\ntextscr\nquit\n");
+    child_process velmora =
+        start_velmora(home, demo_arguments(GetParam(), {"-monitor"}), {{"SDL_AUDIODRIVER", "absent"}});
+
+    // The demo reads the keyboard once a frame.
+    velmora.send("break in 0\n");
+    for (int frame = 0; frame < 20; ++frame) velmora.send("go\n");
+    velmora.send("textscr\nquit\n");
     const process_result result = velmora.finish();
     EXPECT_EQ(result.status, 0);
-    EXPECT_THAT(result.err, HasSubstr("failed opening audio device\n"));
-    EXPECT_THAT(result.out, HasSubstr("This is a demo"));
+    EXPECT_THAT(result.err, testing::HasSubstr("failed opening audio device"));
+    EXPECT_THAT(result.out, testing::ContainsRegex("sound timer 000[4-9]"));
 }
 
 }  // namespace

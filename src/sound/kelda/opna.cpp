@@ -13,7 +13,6 @@ constexpr int LFO_SAMPLES_PER_STEP[] = {108, 77, 71, 67, 62, 44, 8, 5};
 
 constexpr uint8_t KEY_BANK_2 = 0x04;
 constexpr uint8_t SIX_CHANNELS = 0x80;  // beside the interrupt enables
-constexpr uint8_t CLEAR_FLAGS = 0x80;   // beside the flag masks
 constexpr uint8_t ADPCM_EVENTS = SOUND_EVENT_EOS | SOUND_EVENT_BRDY | SOUND_EVENT_ZERO;
 constexpr uint8_t ALL_EVENTS = SOUND_EVENT_TIMER_A | SOUND_EVENT_TIMER_B | ADPCM_EVENTS;
 
@@ -95,7 +94,7 @@ void kelda_opna::set_lfo(uint8_t value) {
 }
 
 void kelda_opna::set_flag_control(uint8_t value) {
-    if (value & CLEAR_FLAGS) {
+    if (value & FLAGS_RESET) {
         status = 0;
     } else {
         stmask = ~(value & ALL_EVENTS);

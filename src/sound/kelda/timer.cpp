@@ -2,17 +2,6 @@
 
 #include "sound/registers.h"
 
-namespace {
-
-constexpr uint8_t LOAD_A = 0x01;
-constexpr uint8_t LOAD_B = 0x02;
-constexpr uint8_t ENABLE_A = 0x04;
-constexpr uint8_t ENABLE_B = 0x08;
-constexpr uint8_t RESET_A = 0x10;
-constexpr uint8_t RESET_B = 0x20;
-
-}  // namespace
-
 bool kelda_timer::counter::runs_out(int64_t time) {
     if (left == 0) return false;
     left -= time;
@@ -24,9 +13,9 @@ bool kelda_timer::counter::runs_out(int64_t time) {
 void kelda_timer::count(int64_t microseconds) {
     if (timera.runs_out(microseconds << 16)) {
         timer_a();
-        if (regtc & ENABLE_A) set_status(SOUND_EVENT_TIMER_A);
+        if (regtc & TIMER_ENABLE_A) set_status(SOUND_EVENT_TIMER_A);
     }
-    if (timerb.runs_out(microseconds << 12) && (regtc & ENABLE_B)) set_status(SOUND_EVENT_TIMER_B);
+    if (timerb.runs_out(microseconds << 12) && (regtc & TIMER_ENABLE_B)) set_status(SOUND_EVENT_TIMER_B);
 }
 
 void kelda_timer::set_base(int clock) { timer_step = (int64_t{1'000'000} << 16) / clock; }
@@ -41,10 +30,10 @@ void kelda_timer::set_b(uint8_t value) { timerb.period = (256 - value) * timer_s
 void kelda_timer::set_control(uint8_t value) {
     const uint8_t changed = regtc ^ value;
     regtc = value;
-    if (value & RESET_A) reset_status(SOUND_EVENT_TIMER_A);
-    if (value & RESET_B) reset_status(SOUND_EVENT_TIMER_B);
-    if (changed & LOAD_A) timera.left = value & LOAD_A ? timera.period : 0;
-    if (changed & LOAD_B) timerb.left = value & LOAD_B ? timerb.period : 0;
+    if (value & TIMER_RESET_A) reset_status(SOUND_EVENT_TIMER_A);
+    if (value & TIMER_RESET_B) reset_status(SOUND_EVENT_TIMER_B);
+    if (changed & TIMER_LOAD_A) timera.left = value & TIMER_LOAD_A ? timera.period : 0;
+    if (changed & TIMER_LOAD_B) timerb.left = value & TIMER_LOAD_B ? timerb.period : 0;
 }
 
 void kelda_timer::stop_timers() { timera.left = timerb.left = 0; }
