@@ -88,9 +88,9 @@ TEST(Kelda, CsmStrikesChannelThreeAndOnlyThenTakesItsLevel) {
     EXPECT_NEAR(decibels(rig.render(0.1).left.part(0.05, 0.1).rms() / full), -12, 0.3);
 }
 
-TEST(Kelda, SsgEgHoldsOrEndsAfterItsFirstRamp) {
+TEST(Kelda, SsgEgRampsDownAndThenHoldsOrEnds) {
     for (const auto& [shape, loud_at_the_end] : {std::pair{0x09, false}, std::pair{0x0B, true}}) {
-        sound_rig rig(KELDA_I);
+        sound_rig rig(KELDA_II);
         rig.play(0, fm_sine({.d1r = 13, .d2r = 13, .ssg_eg = shape}));
         const wave sound = rig.render(0.4).left;
         EXPECT_LT(sound.part(0.06, 0.08).rms(), sound.part(0, 0.02).rms() / 4) << shape;

@@ -199,15 +199,10 @@ void kelda_operator::eg_calc(const kelda_ratio& chip) {
             eg_level -= 1 + (eg_level >> shift);
             if (eg_level <= 0) shift_phase(following, chip);
         }
-        eg_update();
-    } else if (ssg_type == 0) {
-        eg_level += kelda_decaytable[eg_rate][step];
-        if (eg_level >= eg_level_on_next_phase) shift_phase(following, chip);
-        eg_update();
     } else {
-        eg_level += 4 * kelda_decaytable[eg_rate][step];
-        if (eg_level < eg_level_on_next_phase) return;
-        eg_update();
-        shift_phase(eg_phase == KELDA_EG_SUSTAIN ? KELDA_EG_ATTACK : following, chip);
+        eg_level += kelda_decaytable[eg_rate][step] * (ssg_type != 0 ? 4 : 1);
+        const bool repeats = ssg_type != 0 && eg_phase == KELDA_EG_SUSTAIN;
+        if (eg_level >= eg_level_on_next_phase) shift_phase(repeats ? KELDA_EG_ATTACK : following, chip);
     }
+    eg_update();
 }
