@@ -21,7 +21,7 @@ struct monitor_var_group {
     int last_section;
 };
 
-constexpr monitor_var_group GROUPS[] = {
+constexpr monitor_var_group MONITOR_VAR_GROUPS[] = {
     {"boot", 0, 0}, {"main", 1, 2}, {"intr", 2, 2}, {"vol", 8, 8}, {"emu", 9, 10}};
 constexpr monitor_var_group WHOLE_TABLE{"", 0, std::numeric_limits<int>::max()};
 
@@ -70,8 +70,8 @@ struct row_setter {
     void operator()(int* variable) const { *variable = checked(value.integer); }
     void operator()(uint8_t* variable) const { *variable = value.integer; }
     void operator()(double* variable) const { *variable = checked(value.real); }
-    void operator()(master_volume /*target*/) const { sound_set_master_volume(value.integer); }
-    void operator()(sound_mix_kind kind) const { sound_set_mixing_level(kind, value.integer); }
+    void operator()(master_volume /*target*/) const { sound_set_master_volume(checked(value.integer)); }
+    void operator()(sound_mix_kind kind) const { sound_set_mixing_level(kind, checked(value.integer)); }
 
     void operator()(key_matrix /*target*/) const {
         key_scan.fill(value.integer);
@@ -97,8 +97,9 @@ const monitor_variable& take_variable() {
 }
 
 typed_value take_value() {
-    if (const auto integer = monitor_take_optional_arg(ARG_NUMBER))
+    if (const auto integer = monitor_take_optional_arg(ARG_NUMBER)) {
         return {*integer, static_cast<double>(*integer)};
+    }
 
     const auto real = text_parse_real(monitor_arg_str);
     if (!real) monitor_refuse_arg();
@@ -131,8 +132,9 @@ void set_key_pattern() {
 }
 
 void set_variable(const monitor_variable& row) {
-    if (std::holds_alternative<key_matrix>(row.target) && !monitor_arg_is(ARG_NUMBER))
+    if (std::holds_alternative<key_matrix>(row.target) && !monitor_arg_is(ARG_NUMBER)) {
         return set_key_pattern();
+    }
 
     const typed_value value = take_value();
     monitor_end_args();
@@ -157,8 +159,8 @@ void monitor_cmd_show() {
 void monitor_cmd_set() {
     if (!monitor_has_arg()) return print_group(WHOLE_TABLE);
 
-    if (const auto* group = std::ranges::find(GROUPS, monitor_arg_str, &monitor_var_group::name);
-        group != std::end(GROUPS)) {
+    if (const auto* group = std::ranges::find(MONITOR_VAR_GROUPS, monitor_arg_str, &monitor_var_group::name);
+        group != std::end(MONITOR_VAR_GROUPS)) {
         monitor_next_arg();
         monitor_end_args();
         return print_group(*group);

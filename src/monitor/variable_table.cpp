@@ -88,12 +88,12 @@ constexpr monitor_variable VARIABLE_TABLE[] = {
     {"pio", "(IO:FC..FF)", monitor_list_pio},
     SEPARATOR,
 
-    {"volume", "(-vol)", master_volume{}},
-    {"fm-mixer", "(-fmvol)", SOUND_MIX_FM},
-    {"psg-mixer", "(-psgvol)", SOUND_MIX_PSG},
-    {"beep-mixer", "(-beepvol)", SOUND_MIX_BEEP},
-    {"rhythm-mixer", "(-rhythmvol)", SOUND_MIX_RHYTHM},
-    {"adpcm-mixer", "(-adpcmvol)", SOUND_MIX_ADPCM},
+    {"volume", "(-vol)", master_volume{}, SOUND_MASTER_VOLUME_RANGE},
+    {"fm-mixer", "(-fmvol)", SOUND_MIX_FM, SOUND_LEVEL_RANGE},
+    {"psg-mixer", "(-psgvol)", SOUND_MIX_PSG, SOUND_LEVEL_RANGE},
+    {"beep-mixer", "(-beepvol)", SOUND_MIX_BEEP, SOUND_LEVEL_RANGE},
+    {"rhythm-mixer", "(-rhythmvol)", SOUND_MIX_RHYTHM, SOUND_SAMPLE_LEVEL_RANGE},
+    {"adpcm-mixer", "(-adpcmvol)", SOUND_MIX_ADPCM, SOUND_SAMPLE_LEVEL_RANGE},
     {"", "", monitor_list_mixer},
     SEPARATOR,
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int YM2203_CLOCK = 4'000'000;
 constexpr int YM2608_CLOCK = 8'000'000;
-constexpr int MAX_SAMPLE_PERCENT = 200;
 
 struct channel_run {
     int first = 0;
@@ -192,7 +191,7 @@ int sound_get_mixing_level(int kind) {
 
 int sound_set_mixing_level(int kind, int level) {
     if (int* const percent = sample_percent_of(kind)) {
-        level = std::clamp(level, 0, MAX_SAMPLE_PERCENT);
+        level = std::clamp<int>(level, 0, SOUND_SAMPLE_LEVEL_RANGE.max);
         if (sound_board == SOUND_BOARD_II) *percent = level;
         return level;
     }

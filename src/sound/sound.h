@@ -18,6 +18,8 @@ constexpr int SOUND_DEFAULT_RATE = 22050;
 inline int sound_sample_rate = SOUND_DEFAULT_RATE;
 
 // In percent. The first three are the mixing levels that a start begins with.
+constexpr value_range SOUND_LEVEL_RANGE{0, 100};
+constexpr value_range SOUND_SAMPLE_LEVEL_RANGE{0, 200};  ///< rhythm and ADPCM
 inline int sound_fm_volume = 100;
 inline int sound_psg_volume = 20;
 inline int sound_beep_volume = 60;
