@@ -7,6 +7,7 @@
 #include "support/assembler.h"
 #include "support/console.h"
 #include "support/files.h"
+#include "support/monitor_session.h"
 #include "text.h"
 
 namespace {
@@ -187,6 +188,28 @@ TEST_P(Basic, TextGoesThroughTheRomAndBack) {
         longest_lines += std::to_string(number) + " " + std::string(252, 'a' + number % 26) + "\r\n";
     load(longest_lines);
     EXPECT_EQ(run("savebas"), longest_lines);
+}
+
+TEST_P(Basic, BuiltProgramConvertsWithoutRunningTheMachine) {
+    write_file(home / "toy", *basic.rom);
+    write_file(home / "text", "10 A\n20 \xB1\xF0\n");
+    write_file(home / "other", "1 OTHER\n");
+    monitor_session monitor(home);
+    monitor.ask(&basic == &N ? "loadmem toy n 0" : "loadmem toy rom 0");
+    monitor.ask("out 0x31 " + std::to_string(basic.mode_bits));
+    monitor.ask("textscr .");
+    const std::string registers = monitor.ask("reg all");
+    monitor.expect({
+        {"loadbas text", "Load [text] (size 16)\n"},
+        {"savebas code binary", "Save [code] (size 17)\n"},
+        {"loadbas other ascii", "Load [other] (size 13)\n"},
+        {"savebas", "1 OTHER\r\n"},
+        {"loadbas code binary", "Load [code] (size 17)\n"},
+        {"savebas", "10 A\r\n20 \x8E\xB1.\r\n"},
+        {"savebas copy", "Save [copy] (size 13)\n"},
+        {"reg all", registers},
+    });
+    EXPECT_EQ(read_text(home / "copy"), "10 A\r\n20 \xB1\xF0\r\n");
 }
 
 TEST_P(Basic, FailedLoadLeavesTheProgram) {

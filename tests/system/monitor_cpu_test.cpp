@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "support/assembler.h"
+#include "support/disk_image.h"
 #include "support/monitor_session.h"
 
 namespace {
@@ -35,6 +36,31 @@ constexpr const char* DETOURS = R"(
         org 38h
 routine: or 1
         ret
+)";
+
+/// Gives the disk controller the command in 4000h for all of the first track, and serves its transfer.
+constexpr const char* WHOLE_TRACK = R"(
+        ld a,(4000h)
+        out (0FBh),a
+        ld hl,sectors
+        ld b,8
+send:   in a,(0FAh)
+        rla
+        jr nc,send
+        ld a,(hl)
+        out (0FBh),a
+        inc hl
+        djnz send
+serve:  in a,(0FAh)
+        rla
+        jr nc,serve
+        rla
+        jr c,take
+        out (0FBh),a
+        jr serve
+take:   in a,(0FBh)
+        jr serve
+sectors: db 0, 0, 0, 1, 1, 16, 0Eh, 0FFh
 )";
 
 monitor_session start_with(const temp_dir& home, const char* source,
@@ -123,30 +149,26 @@ TEST(MonitorCpu, BreakpointsAreSetListedAndCleared) {
     EXPECT_THAT(monitor.ask("fbreak"), Not(HasSubstr("D:")));
 }
 
-TEST(MonitorCpu, DiskBreakpointStopsAtItsSector) {
-    const temp_dir home;
-    monitor_session monitor = start_with(home, R"(
-        ld hl,command
-        ld b,9
-send:   in a,(0FAh)
-        rla
-        jr nc,send
-        ld a,(hl)
-        out (0FBh),a
-        inc hl
-        djnz send
-take:   in a,(0FAh)
-        rla
-        jr nc,take
-        in a,(0FBh)
-        jr take
-command: db 46h, 0, 0, 0, 1, 1, 16, 0Eh, 0FFh
-    )");
-    for (const char* line : {"file create d.d88", "file format d.d88 1", "drive set 1 d.d88", "fbreak 1 0 3",
-                             "set select_main_cpu 0"}) {
-        monitor.ask(line);
+TEST(MonitorCpu, EachKindOfDiskBreakpointStopsItsOwnCommand) {
+    const struct {
+        const char* command;
+        const char* hit;
+    } cases[] = {
+        {"0x46", "D:1 T:0 S:3 *** ( Read )\n"},
+        {"0x45", "D:1 T:0 S:2 *** ( Write )\n"},
+        {"0x42", "D:1 T:0 S:1 *** ( Diag )\n"},
+    };
+    for (const auto& [command, hit] : cases) {
+        const temp_dir home;
+        write_disks(home / "d.d88", {standard_disk("", 1)});
+        monitor_session monitor = start_with(home, WHOLE_TRACK, {"d.d88"});
+        for (const char* line : {"fbreak read 1 0 3 #1", "fbreak write 1 0 2 #2", "fbreak diag 1 0 #3",
+                                 "set select_main_cpu 0"}) {
+            monitor.ask(line);
+        }
+        monitor.ask(std::string("write sub 0x4000 ") + command);
+        EXPECT_EQ(monitor.ask("go"), std::string("*** Break at ") + hit);
     }
-    EXPECT_EQ(monitor.ask("go"), "*** Break at D:1 T:0 S:3 *** ( Read )\n");
 }
 
 TEST(MonitorCpu, StepsIntoOrOverCallsLoopsAndRestarts) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -202,6 +203,22 @@ TEST_P(Window, PauseStopsTheMachineUntilEscape) {
 
     ASSERT_TRUE(presses("a", {{2, 0x02}}));
     EXPECT_EQ(read_file(home / "matrix").size(), before.size() + 4) << "only A went down and up";
+}
+
+TEST_P(Window, SignalsLeadFromThePauseToTheMonitorAndToTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(start({"-debug", "-f6", "PAUSE"}));
+    display.xdotool({"key", "F6"});
+    ASSERT_TRUE(title_becomes("VELMORA (PAUSE)"));
+    program->signal(SIGINT);
+    ASSERT_TRUE(program->wait_for("VELMORA> "));
+    ASSERT_TRUE(title_becomes("VELMORA (MONITOR)"));
+
+    program->send("go\n");
+    ASSERT_TRUE(takes_keys());
+    display.xdotool({"key", "F6"});
+    ASSERT_TRUE(title_becomes("VELMORA (PAUSE)"));
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->wait().status, 0);
 }
 
 TEST_P(Window, CloseButtonEndsTheProgramInOrder) {
