@@ -5,7 +5,7 @@ namespace {
 // Beyond any slice that a board asks for, and far enough from the end of an int to count on from.
 constexpr int MAX_SLICE_STATES = 1 << 28;
 
-constexpr value_range INTERRUPT_MODE_RANGE{0, 3};  // the monitor can set 3, which acts as 2
+constexpr value_range INTERRUPT_MODE_RANGE{0, 3};  // a file may hold 3, which acts as 2
 constexpr value_range SLICE_LENGTH_RANGE{-MAX_SLICE_STATES, MAX_SLICE_STATES};
 constexpr value_range STATE_COUNT_RANGE{0, MAX_SLICE_STATES};
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr size_t EXT_ROM_START = 0x6000;
-constexpr size_t WINDOW_START = 0x8000;
-constexpr size_t WINDOW_END = 0x8400;
-constexpr size_t VRAM_START = 0xC000;
-constexpr size_t HIGH_RAM_START = 0xF000;
 constexpr size_t ADDRESS_END = 0x10000;
 
 /// The size of the text window, which is the smallest region.

@@ -1,7 +1,14 @@
 // The main CPU's address space: the banks, the text window and the graphic VRAM with its ALU.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+constexpr size_t EXT_ROM_START = 0x6000;
+constexpr size_t WINDOW_START = 0x8000;
+constexpr size_t WINDOW_END = 0x8400;
+constexpr size_t VRAM_START = 0xC000;
+constexpr size_t HIGH_RAM_START = 0xF000;
 
 inline int memory_wait = 0;  ///< count the wait states of opcode fetches
 inline int use_hsbasic = 0;  ///< run some routines of the BASIC ROM in no emulated time

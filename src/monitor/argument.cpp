@@ -18,7 +18,7 @@ struct monitor_keyword {
     keyword_value value;
 };
 
-constexpr monitor_keyword KEYWORD_TABLE[] = {
+constexpr monitor_keyword MONITOR_KEYWORD_TABLE[] = {
     {"MAIN", ARG_CPU | ARG_BANK, KEYWORD_MAIN},
     {"SUB", ARG_CPU | ARG_BANK, KEYWORD_SUB},
     {"ROM", ARG_BANK, KEYWORD_ROM},
@@ -113,7 +113,7 @@ void classify(const std::string& word) {
         if (counted && monitor_arg_value > 0) monitor_arg_kind = ARG_SIZE;
         return;
     }
-    for (const monitor_keyword& keyword : KEYWORD_TABLE) {
+    for (const monitor_keyword& keyword : MONITOR_KEYWORD_TABLE) {
         if (word != keyword.name && word != text_lower(keyword.name)) continue;
         monitor_arg_kind = keyword.kinds;
         monitor_arg_value = keyword.value;
@@ -180,6 +180,6 @@ void monitor_end_args() {
 }
 
 const char* monitor_keyword_name(int value) {
-    const auto* keyword = std::ranges::find(KEYWORD_TABLE, value, &monitor_keyword::value);
-    return keyword == std::end(KEYWORD_TABLE) ? "" : keyword->name;
+    const auto* keyword = std::ranges::find(MONITOR_KEYWORD_TABLE, value, &monitor_keyword::value);
+    return keyword == std::end(MONITOR_KEYWORD_TABLE) ? "" : keyword->name;
 }

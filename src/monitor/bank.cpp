@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr uint16_t EXT_ROM_START = 0x6000;
-constexpr uint16_t VRAM_START = 0xC000;
-constexpr uint16_t HIGH_RAM_START = 0xF000;
-
 /// Null when `area`, placed at `start`, does not reach `address`.
 uint8_t* byte_in(byte_span area, uint16_t start, uint16_t address) {
     const uint16_t offset = address - start;

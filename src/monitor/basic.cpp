@@ -9,6 +9,7 @@
 
 #include "cpu/z80.h"
 #include "machine/main_io.h"
+#include "machine/main_memory.h"
 #include "machine/memory.h"
 #include "monitor/stream.h"
 #include "verbose.h"
@@ -22,9 +23,6 @@ constexpr uint8_t OPCODE_RET = 0xC9;
 
 /// The byte before the program, and the link that ends it.
 constexpr size_t SMALLEST_BINARY = 3;
-
-constexpr uint16_t WINDOW_START = 0x8000;
-constexpr uint16_t WINDOW_SIZE = 0x400;
 
 constexpr uint8_t PORT_STOP_KEY_ROW = 0x09;
 constexpr uint8_t PORT_STATUS = 0x40;
@@ -162,7 +160,7 @@ void basic_store_text_pointers(program_extent program) {
     for (int i = 1; i < basic.end_cell_count; ++i) write_le16(main_ram, basic.end_cell + 2 * i, program.end);
 }
 
-void copy_program(const address_space& from, address_space& to, program_extent program) {
+void basic_copy_program(const address_space& from, address_space& to, program_extent program) {
     std::copy_n(from.begin() + program.start, program.size(), to.begin() + program.start);
 }
 
@@ -170,8 +168,8 @@ void report_no_program() { std::printf("Error : no basic code.\n"); }
 void report_line(int line, const char* message) { std::printf("Error in line %d : %s.\n", line, message); }
 
 uint8_t& pseudo_ram_at(uint16_t address) {
-    const uint16_t in_window = address - WINDOW_START;
-    if (current_basic().has_window && in_window < WINDOW_SIZE) address = basic_window_offset + in_window;
+    const bool in_window = current_basic().has_window && address >= WINDOW_START && address < WINDOW_END;
+    if (in_window) address = basic_window_offset + (address - WINDOW_START);
     return pseudo_ram[address];
 }
 
@@ -296,7 +294,7 @@ int basic_encode(std::FILE* text) {
         std::printf("Error : failed to encode.\n");
         return 0;
     }
-    copy_program(pseudo_ram, main_ram, program);
+    basic_copy_program(pseudo_ram, main_ram, program);
     basic_store_text_pointers(program);
     return program.size();
 }
@@ -310,7 +308,7 @@ int basic_decode(std::FILE* text) {
         return 0;
     }
     store_extent(pseudo_ram, program);
-    copy_program(main_ram, pseudo_ram, program);
+    basic_copy_program(main_ram, pseudo_ram, program);
     store_work_bytes(basic.listing_bytes);
 
     int written = 0;

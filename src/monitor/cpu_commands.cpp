@@ -20,6 +20,22 @@ namespace {
 constexpr int DISASM_COUNT = 16;
 constexpr int HIGHEST_INTERRUPT_MODE = 2;
 
+constexpr uint8_t OPCODE_DJNZ = 0x10;
+constexpr uint8_t OPCODE_HALT = 0x76;
+constexpr uint8_t OPCODE_CALL = 0xCD;
+constexpr uint8_t PREFIX_ED = 0xED;
+
+struct opcode_family {
+    uint8_t mask;
+    uint8_t bits;
+
+    [[nodiscard]] bool contains(uint8_t opcode) const { return (opcode & mask) == bits; }
+};
+
+constexpr opcode_family CONDITIONAL_CALLS{0xC7, 0xC4};
+constexpr opcode_family RESTARTS{0xC7, 0xC7};
+constexpr opcode_family BLOCK_REPEATS{0xF4, 0xB0};  ///< after PREFIX_ED
+
 /// The instructions that a step runs through as a whole.
 enum : int {
     OVER_CALL = 0x01,
@@ -52,10 +68,10 @@ std::optional<int> length_to_skip(int cpu, int over) {
     const uint16_t pc = record_of(cpu).pc;
     const uint8_t opcode = read(pc);
 
-    if (over & OVER_CALL && (opcode == 0xCD || (opcode & 0xC7) == 0xC4)) return 3;
-    if (over & OVER_DJNZ && opcode == 0x10) return 2;
-    if (over & OVER_REPEAT && opcode == 0xED && (read(pc + 1) & 0xF4) == 0xB0) return 2;
-    if (over & OVER_HALT_RST && (opcode == 0x76 || (opcode & 0xC7) == 0xC7)) return 1;
+    if (over & OVER_CALL && (opcode == OPCODE_CALL || CONDITIONAL_CALLS.contains(opcode))) return 3;
+    if (over & OVER_DJNZ && opcode == OPCODE_DJNZ) return 2;
+    if (over & OVER_REPEAT && opcode == PREFIX_ED && BLOCK_REPEATS.contains(read(pc + 1))) return 2;
+    if (over & OVER_HALT_RST && (opcode == OPCODE_HALT || RESTARTS.contains(opcode))) return 1;
     return std::nullopt;
 }
 

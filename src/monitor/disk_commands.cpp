@@ -203,8 +203,9 @@ void report_not_writable(const std::string& name) {
     if (!file) return report_open_error(name);
 
     std::printf("File %s is read only", name.c_str());
-    if (const int drive = drive_holding(file); drive != D88_NO_DRIVE)
+    if (const int drive = drive_holding(file); drive != D88_NO_DRIVE) {
         std::printf("(in DRIVE %d:)", drive + 1);
+    }
     std::printf("\n");
 }
 

@@ -38,8 +38,8 @@ struct dump_position {
 dump_position last_dump{KEYWORD_MAIN};
 dump_position last_dumpext{KEYWORD_EXT0};
 
-uint8_t search_value = 0;
-std::optional<memory_range> search_range;
+uint8_t monitor_search_value = 0;
+std::optional<memory_range> monitor_search_range;
 
 int take_bank(int otherwise = KEYWORD_MAIN) {
     return monitor_take_optional_arg(ARG_BANK).value_or(otherwise);
@@ -216,14 +216,14 @@ void monitor_cmd_move() {
 }
 
 void monitor_cmd_search() {
-    const uint8_t value = monitor_has_arg() ? monitor_take_arg(ARG_NUMBER) : search_value;
-    std::optional<memory_range> range = search_range;
+    const uint8_t value = monitor_has_arg() ? monitor_take_arg(ARG_NUMBER) : monitor_search_value;
+    std::optional<memory_range> range = monitor_search_range;
     if (monitor_has_arg()) range = take_range(take_bank(range ? range->bank : KEYWORD_MAIN));
     monitor_end_args();
     if (!range) monitor_refuse_arg();
 
-    search_value = value;
-    search_range = range;
+    monitor_search_value = value;
+    monitor_search_range = range;
     print_hits(*range, value);
 }
 
@@ -256,8 +256,9 @@ void monitor_cmd_loadmem() {
     if (!stream) return;
     if (whole_file) range.size = length_of(stream.get());
     const int64_t loaded = load_range(range, stream.get());
-    if (loaded < range.size)
+    if (loaded < range.size) {
         std::printf("Warning : loadmem : file size too short (<%" PRId64 ")\n", range.size);
+    }
     print_transfer("Load", name, range.bank, loaded);
 }
 

@@ -46,7 +46,7 @@ struct monitor_command {
     const char* summary;
 };
 
-constexpr monitor_command COMMAND_TABLE[] = {
+constexpr monitor_command MONITOR_CMD_TABLE[] = {
     {"help", monitor_cmd_help, USAGE_HELP, "print help"},
     {"?", monitor_cmd_help, USAGE_HELP, "     ''   "},
     {"menu", monitor_cmd_menu, USAGE_MENU, "enter menu-mode"},
@@ -99,15 +99,15 @@ constexpr monitor_command COMMAND_TABLE[] = {
 };
 
 const monitor_command* find_command(std::string_view name) {
-    const auto* command = std::ranges::find(COMMAND_TABLE, name, &monitor_command::name);
-    return command == std::end(COMMAND_TABLE) ? nullptr : command;
+    const auto* command = std::ranges::find(MONITOR_CMD_TABLE, name, &monitor_command::name);
+    return command == std::end(MONITOR_CMD_TABLE) ? nullptr : command;
 }
 
 void print_usage(const monitor_command& command) { std::printf(command.usage, D88_MAX_IMAGES); }
 
 void print_summaries() {
     std::printf("help\n");
-    for (const monitor_command& command : COMMAND_TABLE) {
+    for (const monitor_command& command : MONITOR_CMD_TABLE) {
         std::printf("  %-10s %s\n", command.name, command.summary);
     }
     std::printf("     Note: type \"help <command-name>\" for more details.\n");
