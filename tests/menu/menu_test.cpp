@@ -103,6 +103,7 @@ TEST_F(Menu, OnlyAResetAppliesTheStagedMachine) {
     });
     EXPECT_THAT(machine(), testing::ElementsAre(BASIC_V1S, CLOCK_8MHZ, SOUND_BOARD_II, 1, '8', 0x311A, 0, 7));
     EXPECT_EQ(main_cpu.pc, 0);
+    EXPECT_GT(sound_get_mixing_level(SOUND_MIX_FMPSG), 0) << "only a running KELDA has this level";
     emulator.run_frames(2);
     visit([] {
         EXPECT_TRUE(shows(" PC-8801FH/MH                     V1S  8MHz                          (OPNA) "));
