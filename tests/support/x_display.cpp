@@ -38,6 +38,10 @@ x_display::x_display() : server(server_command(), "/") {
     client = std::make_unique<connection>(connection{XOpenDisplay(name.c_str())});
     if (!client->display) throw std::runtime_error("cannot open display " + name);
 
+    // A busy machine must not turn one stroke into several.
+    XAutoRepeatOff(client->display);
+    XSync(client->display, False);
+
     // A window may go at any moment, also between two questions about it.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }

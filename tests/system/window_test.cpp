@@ -160,17 +160,19 @@ TEST_P(Window, StatusKeyAndResizeKeyChangeItsSize) {
     };
     for (const auto& [key, width, height, status] : steps) {
         SCOPED_TRACE(testing::Message() << key << " to " << width << "x" << height);
-        display.xdotool({"key", key});
+        display.xdotool({"keydown", key});
         ASSERT_TRUE(display.focus_window(width, height));
         ASSERT_TRUE(!status || status_line_shows());
         ASSERT_TRUE(takes_keys());
+        // Only now: if SDL dropped the release, it would take the next press for no change.
+        display.xdotool({"keyup", key, "sleep", "0.05"});
     }
     EXPECT_EQ(close().status, 0);
 }
 
 TEST_P(Window, GoesToFullScreenAndBack) {
     ASSERT_NO_FATAL_FAILURE(start({"-f6", "FULLSCREEN"}));
-    display.xdotool({"key", "F6"});
+    display.xdotool({"keydown", "F6"});
     if (GetParam() == SDL_COMPAT) {
         // SDL 2 leaves the enlarging to the window manager.
         ASSERT_TRUE(eventually([&] {
@@ -183,7 +185,7 @@ TEST_P(Window, GoesToFullScreenAndBack) {
     ASSERT_TRUE(status_line_shows());
     ASSERT_TRUE(takes_keys());
 
-    display.xdotool({"key", "F6"});
+    display.xdotool({"keyup", "F6", "sleep", "0.05", "key", "F6"});
     ASSERT_TRUE(display.focus_window(640, 420));
     ASSERT_TRUE(status_line_shows());
     ASSERT_TRUE(takes_keys());
