@@ -238,6 +238,10 @@ state_result stateload_table(std::string_view tag, state_table table,
     return STATE_ERROR;
 }
 
+void stateload_report_old(const char* versions) {
+    std::printf("stateload : Statefile is old. (ver %s?)\n", versions);
+}
+
 bool statesave_to(const std::string& path, const std::function<bool()>& save_blocks) {
     statesave_header();
     const bool saved = save_blocks() && file_replace(FILE_KIND_STATE_SAVE, path, saved_bytes);

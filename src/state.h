@@ -84,6 +84,9 @@ using state_table = std::span<const state_table_entry>;
                                            const std::function<bool()>& consistent = {});
 [[nodiscard]] state_result stateload_block(std::string_view tag, byte_span data);
 
+/// Tells the user that a block is missing which the files of these `versions` did not have yet.
+void stateload_report_old(const char* versions);
+
 /// Writes a header and the blocks that `save_blocks` saves. On failure the old file is untouched.
 [[nodiscard]] bool statesave_to(const std::string& path, const std::function<bool()>& save_blocks);
 

@@ -396,7 +396,7 @@ bool state_consistent() {
 }
 
 void default_command_bytes() {
-    std::printf("stateload : Statefile is old. (ver 0.6.0 or 1?)\n");
+    stateload_report_old("0.6.0 or 1");
     fdc.cmd_byte = fdc.unit_byte = fdc.ncn_byte = 0xFF;
     fdc.specify1 = 0xDA;
     fdc.specify2 = 0x19;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "emu.h"
@@ -323,7 +322,7 @@ bool timing_is_consistent() {
 
 bool stateload_addition(const char* tag, state_table table, const char* version_without) {
     if (stateload_table(tag, table) == STATE_OK) return true;
-    std::printf("stateload : Statefile is old. (ver %s?)\n", version_without);
+    stateload_report_old(version_without);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "machine/keyboard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -371,10 +370,10 @@ bool stateload_keyboard() {
     if (result != STATE_MISSING) return result == STATE_OK;
 
     if (strobe == STATE_MISSING) {
-        std::printf("stateload : Statefile is old. (ver 0.6.0 or 1?)\n");
+        stateload_report_old("0.6.0 or 1");
         mouse_strobe_time = mouse_clock();
     } else {
-        std::printf("stateload : Statefile is old. (ver 0.6.0, 1 or 2?)\n");
+        stateload_report_old("0.6.0, 1 or 2");
     }
     function_keys_from_old();
     return true;

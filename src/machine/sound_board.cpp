@@ -395,7 +395,7 @@ bool stateload_sound() {
     const state_result result = stateload_table("SND2", STATE_TABLE_2);
     if (result != STATE_MISSING) return result == STATE_OK;
 
-    std::printf("stateload : Statefile is old. (ver 0.6.0 or 1?)\n");
+    stateload_report_old("0.6.0 or 1");
     sound_prescaler_select = 0;
     for (const int select : {PRESCALER_SELECT_6, PRESCALER_SELECT_6 | PRESCALER_SELECT_3}) {
         if (sound_prescaler_table[select] == sound_prescaler) sound_prescaler_select = select;
