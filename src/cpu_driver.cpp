@@ -82,7 +82,10 @@ void run_in_parallel(run_style run) {
         refill(cpu_budget_sub, SUB_CLOCK_MHZ);
     }
     spend(run, main_cpu, cpu_budget_main);
-    spend(run, sub_cpu, cpu_budget_sub);
+    // A turn that a change of mode has cut short goes on first, so that stopping changes nothing.
+    const bool cut_short =
+        !run.single && cpu_budget_main >= BUDGET_PER_STATE && emu_get_request() != MODE_EXEC;
+    if (!cut_short) spend(run, sub_cpu, cpu_budget_sub);
 }
 
 void run_in_lockstep(run_style run) {

@@ -77,6 +77,15 @@ TEST_F(CpuDriver, InParallelEachCpuKeepsItsOwnClock) {
     EXPECT_THAT(run(EXEC_STEP), testing::AllOf(HasSubstr("[MAIN CPU]\n"), HasSubstr("[SUB CPU]\n")));
 }
 
+TEST_F(CpuDriver, AStopInMidTurnDoesNotLetTheDiskUnitGoFirst) {
+    start(LOOK_AT_THE_LINK_THEN_COUNT, {"-cpu", "2", "-cpu2us", "1000"});
+    break_point[BREAK_MAIN][0] = {BP_IN, 0xFE};
+    main_set_accessors();
+    run(EXEC_GO);
+    EXPECT_EQ(main_cpu.pc, 5);
+    EXPECT_EQ(sub_cpu.pc, 0);
+}
+
 TEST_F(CpuDriver, TheSlowestClockStillGetsItsTurns) {
     start(COUNTER, {"-cpu", "2", "-cpu2us", "1", "-clock", "0.002"});
     emulator.run_frames(2);
