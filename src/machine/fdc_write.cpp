@@ -1,6 +1,7 @@
 // Writing a sector and formatting a track. Neither leaves the track's own space in the image, and what does
 // not fit there is not begun.
 #include <cstdio>
+#include <tuple>
 
 #include "machine/drive.h"
 #include "machine/drive_head.h"
@@ -63,6 +64,24 @@ void refuse(const char* reason) {
     drive_show_notice("Disk Write Failed");
 }
 
+struct write_outcome {
+    d88_result result;
+    bool undone;  ///< it failed, and the old bytes are still there
+};
+
+/// A write may fail half-way. As far as it came, the old bytes can usually be written too.
+write_outcome overwrite(int64_t offset, byte_view bytes) {
+    const file_handle& file = drives[fdc.us].fp;
+    byte_vector before(bytes.size());
+    const bool known = d88_read_at(file, offset, before) == D88_SUCCESS;
+    const d88_result result = d88_write_at(file, offset, bytes);
+    if (result == D88_SUCCESS || !known) return {result, false};
+
+    std::ignore = d88_write_at(file, offset, before);
+    byte_vector after(bytes.size());
+    return {result, d88_read_at(file, offset, after) == D88_SUCCESS && after == before};
+}
+
 struct overlap {
     int stored_size;  ///< of the written sector, with all that it swallows
     bool passed_last_sector;
@@ -92,6 +111,14 @@ d88_sector_header written_header(int stored_size, bool data_written) {
     if (fdc.mf && fdc.id.n == 0) return {.status = D88_STATUS_NO_DATA, .size = stored_size};
     const uint8_t mark = fdc.command == FDC_CMD_WRITE_DELETED_DATA ? D88_MARK_DELETED : D88_MARK_NORMAL;
     return {.deleted = mark, .status = data_written ? mark : D88_STATUS_DATA_CRC, .size = stored_size};
+}
+
+d88_result store_sector(int64_t header_offset, byte_view bytes, int stored_size) {
+    const auto [data, undone] = overwrite(header_offset + D88_SECTOR_HEADER_SIZE, bytes);
+    if (undone) return data;
+    const d88_result header = d88_update_sector_header(drives[fdc.us].fp, header_offset,
+                                                       written_header(stored_size, data == D88_SUCCESS));
+    return data != D88_SUCCESS ? data : header;
 }
 
 int track_capacity() {
@@ -131,10 +158,7 @@ void fdc_write_sector() {
     if (data_offset + size > drive.track_end || stored_size > LARGEST_STORED_SIZE) {
         fail_over_size();
     } else {
-        const d88_result data = d88_write_at(drive.fp, data_offset, byte_view(fdc_data_buf).first(size));
-        const d88_result header = d88_update_sector_header(drive.fp, header_offset,
-                                                           written_header(stored_size, data == D88_SUCCESS));
-        finish(data != D88_SUCCESS ? data : header);
+        finish(store_sector(header_offset, byte_view(fdc_data_buf).first(size), stored_size));
     }
 
     if (passed_last_sector) {
@@ -160,6 +184,6 @@ void fdc_write_track(int id_count) {
     const byte_vector track =
         formatted_track(byte_view(fdc_data_buf).first(id_count * FDC_ID_SIZE).last(fdc.sc * FDC_ID_SIZE));
     if (drive.track_top + std::ssize(track) > drive.track_end) return fail_over_size();
-    finish(d88_write_at(drive.fp, drive.track_top, track));
+    finish(overwrite(drive.track_top, track).result);
     drive_seek_track(fdc.us, drive.track);
 }

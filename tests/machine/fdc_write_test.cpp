@@ -103,6 +103,7 @@ TEST_F(FdcWrite, FailedOrRefusedSectorEndsTheCommand) {
         const file_size_limit limit(688 + 4 * 272);
         EXPECT_THAT(write({.code = WRITE, .r = 5}, joined({data, data})),
                     ElementsAre(0x48, 0, 0, 0, 0, 5, 1));
+        EXPECT_THAT(format(formatted(0)), ElementsAre(0x48, 0, 0));
     }
     EXPECT_EQ(read_file(path), disk_bytes({disk}));
 }
