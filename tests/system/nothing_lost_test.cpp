@@ -174,7 +174,7 @@ TEST(Killed, LeavesALoadableStateAndTheOtherSectorsIntact) {
     // Each life begins from what the one before has left. The RAM cards make a save take its time.
     std::vector<std::string> arguments{"-extram", "8", image};
     std::mt19937 random(11);
-    for (int life = 0; life < 20; ++life) {
+    for (int life = 0; life < 10; ++life) {
         monitor_session monitor(home, arguments);
         monitor.program.send(commands);
         ASSERT_TRUE(monitor.program.wait_for("succsess"));

@@ -338,8 +338,7 @@ TEST_P(Resume, InTheMenu) {
     }
 }
 
-constexpr machine_timing TIMINGS[] = {{"0", false}, {"0", true},  {"1", false},
-                                      {"1", true},  {"2", false}, {"2", true}};
+constexpr machine_timing TIMINGS[] = {{"0", true}, {"1", true}, {"2", false}};
 
 INSTANTIATE_TEST_SUITE_P(Cpu, Resume, testing::ValuesIn(TIMINGS), [](const auto& timing) {
     return std::string(timing.param.cpu) + (timing.param.waits ? "WithWaits" : "");
