@@ -4,7 +4,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian's packages, by what they are needed for.
 build_packages=(g++ cmake ninja-build pkg-config libsdl1.2-dev pasmo)
-test_packages=(libgtest-dev libgmock-dev libsdl1.2-compat imagemagick xvfb xdotool x11-apps x11-xkb-utils)
+test_packages=(libgtest-dev libgmock-dev libsdl1.2-compat imagemagick xvfb xdotool libx11-dev)
 bench_packages=(libbenchmark-dev valgrind)
 clang_packages=(clang libclang-rt-dev llvm clang-format clang-tidy)
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "dir.h"
 #include "machine/intr.h"
 #include "sound/kelda/opna.h"
 #include "sound/sound.h"
 #include "support/console.h"
+#include "support/drum_files.h"
 #include "support/files.h"
 #include "support/sound_rig.h"
 #include "text.h"
@@ -133,41 +133,9 @@ TEST(Kelda, ExtendedStatusShowsBusyAndThenTheEnd) {
     EXPECT_EQ(sound_port_read_status2(), 0x04);
 }
 
-constexpr const char* DRUMS[] = {"BD", "SD", "TOP", "HH", "TOM", "RIM"};
-
-double drum_hz(int drum) { return 300 + 100 * drum; }
-
-/// A tenth of a second of a sine, with another chunk before the samples.
-byte_vector drum_file(int drum) {
-    const int rate = drum % 2 ? 22050 : 44100;
-    const int count = rate / 10;
-    byte_vector file;
-    const auto chunk = [&](const char* name, uint32_t size) {
-        append_le(file, read_le(bytes_of(name)), 4);
-        append_le(file, size, 4);
-    };
-    chunk("RIFF", 48 + 2 * count);
-    append_le(file, read_le(bytes_of("WAVE")), 4);
-    chunk("fmt ", 16);
-    for (const int field : {0x0001'0001, rate, 2 * rate, 0x0010'0002}) append_le(file, field, 4);
-    chunk("fact", 4);
-    append_le(file, count, 4);
-    chunk("data", 2 * count);
-    for (int i = 0; i < count; ++i) {
-        append_le(file, std::lround(10000 * std::sin(2 * std::numbers::pi * drum_hz(drum) * i / rate)), 2);
-    }
-    return file;
-}
-
 class KeldaRhythm : public testing::Test {
 protected:
-    KeldaRhythm() {
-        dir_set_rom(roms.path());
-        for (int drum = 0; drum < 6; ++drum) {
-            const std::string name = text_format("2608_%s.WAV", DRUMS[drum]);
-            write_file(roms / (drum % 2 ? text_lower(name) : name), drum_file(drum));
-        }
-    }
+    KeldaRhythm() { use_drum_files(roms); }
 
     static void strike(int drum, int pan_and_level = 0xDF, int total_level = 0x3F) {
         sound_write(0x11, total_level);
