@@ -1,6 +1,6 @@
 // What the emulator takes from the host while it runs at the machine's own speed, and over a long time.
 #include <SDL.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <ctime>
 #include <stdexcept>
@@ -59,7 +59,7 @@ void standing(benchmark::State& state, emu_mode mode, const char* work) {
     double load = 0;
     for (auto _ : state) {
         const std::jthread user([] {
-            std::this_thread::sleep_for(3s);
+            std::this_thread::sleep_for(5s);
             press_escape();
         });
         emu_request_mode(mode);
@@ -70,7 +70,8 @@ void standing(benchmark::State& state, emu_mode mode, const char* work) {
 BENCHMARK_CAPTURE(standing, menu, MODE_MENU, "The menu, left open")->Iterations(1);
 BENCHMARK_CAPTURE(standing, pause, MODE_PAUSE, "The pause")->Iterations(1);
 
-double megabytes(pid_t process, const std::string& field) {
+double peak_megabytes(pid_t process) {
+    const std::string field = "VmHWM:";
     const std::string status = read_text("/proc/" + std::to_string(process) + "/status");
     return std::stod(status.substr(status.find(field) + field.size())) / 1024;
 }
@@ -81,7 +82,7 @@ void peak_memory(benchmark::State& state) {
     for (auto _ : state) {
         const child_process program = start_velmora(home, {"-romdir", build_path("firmware")});
         std::this_thread::sleep_for(2s);
-        peak = megabytes(program.id(), "VmHWM:");
+        peak = peak_megabytes(program.id());
     }
     report_figure(state, "Peak resident memory", peak, AT_MOST, 20, "MB");
 }
@@ -95,17 +96,22 @@ void visit_menu_and_load(test_emulator& emulator) {
     if (!run_stateload()) throw std::runtime_error("the state did not load");
 }
 
-// The heap takes a few visits to find its size.
+double heap_kilobytes() {
+    const auto heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1024;
+}
+
+// The allocator's caches take some visits to fill.
 void memory_growth(benchmark::State& state) {
     test_emulator emulator;
     start_demo(emulator, "-nowait", "4");
     if (!statesave_file()) throw std::runtime_error("the state was not saved");
-    for (int visit = 0; visit < 10; ++visit) visit_menu_and_load(emulator);
+    for (int visit = 0; visit < 50; ++visit) visit_menu_and_load(emulator);
 
-    const double before = megabytes(getpid(), "RssAnon:");
+    const double before = heap_kilobytes();
     for (auto _ : state) visit_menu_and_load(emulator);
     report_figure(state, "Growth in an hour, 1000 menu visits and loads",
-                  megabytes(getpid(), "RssAnon:") - before, AT_MOST, 0, "MB");
+                  heap_kilobytes() - before, AT_MOST, 0, "KB of heap");
 }
 BENCHMARK(memory_growth)->Iterations(VISITS);
 

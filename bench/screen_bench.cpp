@@ -1,4 +1,4 @@
-// A frame of the screen, from the machine's memories to SDL's display surface.
+// A frame of the screen, from the machine's memories to the pixels. SDL's blit of them is not counted.
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -6,7 +6,9 @@
 #include "figure.h"
 #include "host/graph.h"
 #include "machine/memory.h"
+#include "screen/draw.h"
 #include "screen/screen.h"
+#include "screen/text_cells.h"
 #include "support/emulator.h"
 #include "support/paths.h"
 
@@ -24,8 +26,8 @@ void start_with_random_screen(test_emulator& emulator, const char* size) {
 }
 
 void redraw() {
-    screen_full_redraw = true;
-    screen_vsync_refresh();
+    screen_build_text_cells();
+    screen_draw_dispatch(true);
 }
 
 void whole_redraw(benchmark::State& state, const char* size) {

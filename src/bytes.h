@@ -32,8 +32,7 @@ constexpr void write_le32(byte_span bytes, size_t offset, uint32_t value) {
 }
 
 inline void append_le(byte_vector& bytes, uint32_t value, size_t size) {
-    bytes.resize(bytes.size() + size);
-    write_le(byte_span(bytes).last(size), value);
+    for (size_t i = 0; i < size; ++i) bytes.push_back(value >> (8 * i));
 }
 
 inline byte_view bytes_of(std::string_view text) {

@@ -65,6 +65,8 @@ bool wait_init() {
         if (verbose_wait) std::printf("Error Wait (SDL)\n");
         return false;
     }
+    // The clock and the delays work on without it, and its thread would wake the host every millisecond.
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
     wait_reset();
     return true;
 }

@@ -172,12 +172,14 @@ void screen_build_text_cells() {
 
 cell_pattern screen_text_cell_pattern(text_cell cell) {
     // All lines at once: patching single bytes would stall the drawers, which read the pattern back whole.
-    using line_vector [[gnu::vector_size(sizeof(cell_pattern))]] = uint8_t;
-    const auto solid_if = [cell](text_cell bit) -> uint8_t { return cell & bit ? 0xFF : 0; };
+    using line_vector [[gnu::vector_size(sizeof(cell_pattern))]] = uint64_t;
+    const auto solid_if = [cell](text_cell bit) { return -static_cast<uint64_t>((cell & bit) != 0); };
     line_vector lines{};
     if (cell & ~(CELL_COLOR | CELL_REVERSE)) {
         const uint8_t* set = current_font + (cell & CELL_SEMIGRAPHIC ? FONT_SET_SIZE : 0);
-        std::memcpy(&lines, set + (cell >> 8) * GLYPH_LINES, GLYPH_LINES);
+        uint64_t glyph = 0;
+        std::memcpy(&glyph, set + (cell >> 8) * GLYPH_LINES, GLYPH_LINES);
+        lines = line_vector{glyph, 0};
         lines |= std::bit_cast<line_vector>(TOP_LINE) & solid_if(CELL_UPPER_LINE);
         lines |= std::bit_cast<line_vector>(BOTTOM_LINE[crtc_char_height > GLYPH_LINES]) &
                  solid_if(CELL_UNDERLINE);

@@ -66,9 +66,8 @@ TEST_F(KeyRecord, PlaybackLeavesTheRamOfTheRecordedRun) {
 
     const byte_vector file = read_file("run.key");
     ASSERT_EQ(file.size(), 20 * RECORD_SIZE);
-    byte_vector sixth(16, 0xFF);
-    sixth[4] = 0xFD;
-    sixth.insert(sixth.end(), {0xFE, 0xD4, 0x01, 0x02, 0, 0, 0, 0});
+    const byte_vector sixth{0xFF, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                            0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xD4, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(byte_vector(&file[5 * RECORD_SIZE], &file[6 * RECORD_SIZE]), sixth);
 
     emulator.start({"-playback", "run.key"});
