@@ -101,17 +101,17 @@ double heap_kilobytes() {
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1024;
 }
 
-// The allocator's caches take some visits to fill.
+// The first visits make what is kept for good, such as the converter of the texts.
 void memory_growth(benchmark::State& state) {
     test_emulator emulator;
     start_demo(emulator, "-nowait", "4");
     if (!statesave_file()) throw std::runtime_error("the state was not saved");
-    for (int visit = 0; visit < 50; ++visit) visit_menu_and_load(emulator);
+    for (int visit = 0; visit < 10; ++visit) visit_menu_and_load(emulator);
 
     const double before = heap_kilobytes();
     for (auto _ : state) visit_menu_and_load(emulator);
-    report_figure(state, "Growth in an hour, 1000 menu visits and loads",
-                  heap_kilobytes() - before, AT_MOST, 0, "KB of heap");
+    report_figure(state, "Growth in an hour, 1000 menu visits and loads", heap_kilobytes() - before, AT_MOST,
+                  0, "KB of heap");
 }
 BENCHMARK(memory_growth)->Iterations(VISITS);
 
