@@ -38,7 +38,10 @@ bool sdl_audio_open(int rate, bool stereo) {
         std::fprintf(stderr, "failed opening audio device\n");
         return false;
     }
-    ring.emplace(sdl_buffer_num * sdl_buffer_size, stereo ? 2 : 1);
+
+    // The two sides share the ring, which must still be able to fill one of the device's buffers.
+    const int channels = stereo ? 2 : 1;
+    ring.emplace(std::max(sdl_buffer_num, channels) * sdl_buffer_size, channels);
 
     SDL_PauseAudio(0);
     std::fprintf(stderr, "info: audiodevice SDL set to 16bit linear %s %dHz\n", stereo ? "stereo" : "mono",

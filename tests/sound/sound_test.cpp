@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "sound/sdl_audio.h"
 #include "sound/sound_option.h"
 #include "support/console.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/sound_rig.h"
 #include "verbose.h"
 
@@ -106,6 +108,22 @@ TEST(SoundOutput, StartsAgainAfterAFailureAndAfterAClose) {
     sound_resume_output();
     EXPECT_TRUE(use_sound);
     sound_stop();
+}
+
+TEST(SoundOutput, TheSmallestRingHoldsAWholeStereoBuffer) {
+    const temp_dir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "audio.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    sdl_buffer_size = 32;
+    sdl_buffer_num = 1;
+    ASSERT_TRUE(sdl_audio_open(22050, true));
+
+    sdl_audio_write(std::vector<int16_t>(2 * 398, 0x4141));
+    const auto bytes_played = [&] { return std::ranges::count(read_file(dir / "audio.raw"), 0x41); };
+    EXPECT_TRUE(eventually([&] { return bytes_played() >= 128; }));
+    sdl_audio_close();
+    EXPECT_EQ(bytes_played(), 128);
 }
 
 TEST(SoundOutput, ResetAndStateLoadReachTheChipWhileTheOutputIsClosed) {
