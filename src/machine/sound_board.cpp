@@ -16,8 +16,6 @@ namespace {
 
 constexpr int ADPCM_LAST_ADDRESS = 0x3FFFF;
 constexpr value_range ADPCM_ADDRESS_RANGE{0, ADPCM_LAST_ADDRESS};
-constexpr int ADPCM_SHIFT_1_BIT = 2;
-constexpr int ADPCM_SHIFT_8_BIT = 5;
 constexpr int ADPCM_PRESCALE_STEPS = 2048;
 constexpr int ADPCM_DELTA_STEPS = 0x10000;
 constexpr int ADPCM_SLOWEST_PERIOD = SOUND2_ADPCM_PERIOD_RANGE.max;
@@ -53,6 +51,10 @@ void select_prescaler(uint8_t reg) {
     if (verbose_snd) std::printf("SOUND out %X\n", reg);
     sound_prescaler_select = prescaler_select_after(sound_prescaler_select, reg);
     intr_latch_prescaler(sound_prescaler_table[sound_prescaler_select]);
+}
+
+int adpcm_shift_of(uint8_t control_2) {
+    return control_2 & ADPCM_8_BIT_RAM ? ADPCM_SHIFT_8_BIT : ADPCM_SHIFT_1_BIT;
 }
 
 int adpcm_word(uint8_t reg) { return read_le16(sound2_reg, reg); }
@@ -191,11 +193,18 @@ void replay_prescaler(const replay_bank& bank) {
     if (sound_prescaler_select & PRESCALER_SELECT_3) bank.write(FM_REG_PRESCALER_3, 0);
 }
 
+/// The chip follows a change of the kind of memory at once, the board only with the next address.
+bool chip_shares_start_addr() {
+    const uint8_t control_2 = sound2_reg[ADPCM_REG_CONTROL_2];
+    return !(control_2 & ADPCM_ROM) &&
+           adpcm_word(ADPCM_REG_START) << adpcm_shift_of(control_2) == sound2_start_addr;
+}
+
 /// Control 1 takes the chip back to the start address. Sending again what a transfer has already written
 /// makes the rest of it go behind that, and not over it.
 void replay_adpcm_control(const replay_bank& bank) {
     bank.write(ADPCM_REG_CONTROL_1, sound2_reg[ADPCM_REG_CONTROL_1] & ~ADPCM_START);
-    if (sound2_mem_mode != SOUND2_MODE_MEM_WRITE) return;
+    if (sound2_mem_mode != SOUND2_MODE_MEM_WRITE || !chip_shares_start_addr()) return;
     for (int at = sound2_start_addr; at < sound2_mem_ptr; ++at) bank.write(ADPCM_REG_DATA, adpcm_ram[at]);
 }
 
@@ -316,9 +325,7 @@ void sound_out_47(uint8_t value) {
 
     switch (sound2_reg_index) {
         case ADPCM_REG_CONTROL_1: adpcm_write_control(value); break;
-        case ADPCM_REG_CONTROL_2:
-            sound2_addr_shift = value & ADPCM_8_BIT_RAM ? ADPCM_SHIFT_8_BIT : ADPCM_SHIFT_1_BIT;
-            break;
+        case ADPCM_REG_CONTROL_2: sound2_addr_shift = adpcm_shift_of(value); break;
         case ADPCM_REG_START:
         case ADPCM_REG_START + 1: sound2_start_addr = adpcm_first_byte(ADPCM_REG_START); break;
         case ADPCM_REG_STOP:
@@ -410,8 +417,9 @@ void sound_board_restore() {
     replay_prescaler({*chip, false});
     sound_board == SOUND_BOARD_I ? replay_opn(*chip) : replay_opna(*chip);
 
-    // The state may have been saved between an address and its data. A chip may have one latch for both
-    // banks.
+    // The state may have been saved between an address and its data. A chip with one latch for both
+    // banks keeps the last address, which is the second bank's during an upload.
+    chip->write_address2(sound2_reg_index);
     chip->write_address(sound_reg_index);
     if (sound2_mem_mode == SOUND2_MODE_MEM_WRITE) chip->write_address2(sound2_reg_index);
 }

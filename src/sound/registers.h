@@ -83,6 +83,10 @@ constexpr uint8_t ADPCM_START = 0x80;
 constexpr uint8_t ADPCM_ROM = 0x01;
 constexpr uint8_t ADPCM_8_BIT_RAM = 0x02;
 
+// From an address register to bytes, by the kind of memory.
+constexpr int ADPCM_SHIFT_1_BIT = 2;
+constexpr int ADPCM_SHIFT_8_BIT = 5;
+
 /// Reads of the data register before the memory's bytes come out.
 constexpr int ADPCM_DUMMY_READS = 2;
 

@@ -387,6 +387,19 @@ TEST_P(EngineII, AdpcmPlaysFromTheMemoryOfALoadedState) {
     EXPECT_GT(likeness_to_source(rig.render(0.15).left), 0.99);
 }
 
+TEST_P(EngineII, AStateLoadLeavesTheAdpcmMemoryAsItWasSaved) {
+    sound_rig rig(GetParam());
+    rig.select_adpcm(0x400, ADPCM_BYTES);
+    sound_write(BANK_2 + 0x00, 0x60);
+    for (const uint8_t byte : encode_adpcm()) sound_write(BANK_2 + 0x08, byte);
+
+    // With another kind of memory, the chip's start address is no longer the board's.
+    sound_write(BANK_2 + 0x01, 0xC0);
+    const byte_vector saved(adpcm_ram.begin(), adpcm_ram.end());
+    rig.reload_state();
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), adpcm_ram.begin()));
+}
+
 TEST_P(EngineII, AdpcmUploadGoesOnAfterAStateLoad) {
     sound_rig rig(GetParam());
     const byte_vector sample = encode_adpcm();

@@ -10,9 +10,6 @@ constexpr int ONE_NIBBLE = 0x10000;
 constexpr uint32_t NIBBLE_ADDRESS_MASK = 0x1FFFFFF;
 constexpr uint8_t MODE_BITS = ADPCM_START | ADPCM_RECORD | ADPCM_MEMORY;
 
-constexpr int SHIFT_1_BIT = 2;
-constexpr int SHIFT_8_BIT = 5;
-
 constexpr int MIN_STEP_SIZE = 127;
 constexpr int MAX_STEP_SIZE = 24576;
 
@@ -27,7 +24,7 @@ void ymdeltat::reset() {
     portstate = 0;
     pan_bits = SOUND_PAN_LEFT | SOUND_PAN_RIGHT;
     volume = step = now_step = 0;
-    address_shift = SHIFT_1_BIT;
+    address_shift = ADPCM_SHIFT_1_BIT;
     start = end = now_addr = 0;
     limit = UINT32_MAX;
     restart_decoder();
@@ -72,7 +69,7 @@ void ymdeltat::write_control_1(uint8_t value) {
 
 void ymdeltat::write_control_2(uint8_t value) {
     pan_bits = value & (SOUND_PAN_LEFT | SOUND_PAN_RIGHT);
-    const int shift = value & (ADPCM_ROM | ADPCM_8_BIT_RAM) ? SHIFT_8_BIT : SHIFT_1_BIT;
+    const int shift = value & (ADPCM_ROM | ADPCM_8_BIT_RAM) ? ADPCM_SHIFT_8_BIT : ADPCM_SHIFT_1_BIT;
     if (shift == address_shift) return;
     address_shift = shift;
     start = first_byte(ADPCM_REG_START);
