@@ -105,7 +105,7 @@ void adpcm_write_control(uint8_t value) {
         sound2_FLAG_PCMBSY = 0;
         sound2_mem_mode = SOUND2_MODE_IDLE;
     } else if (!sound2_FLAG_PCMBSY) {
-        value& ADPCM_START ? adpcm_start() : adpcm_open_memory();
+        (value & ADPCM_START) ? adpcm_start() : adpcm_open_memory();
     }
     if (value & ADPCM_RESET) sound2_repeat = sound2_FLAG_PCMBSY = 0;
 }

@@ -183,8 +183,9 @@ void sound_port_beep_write(uint8_t value) {
 }
 
 int sound_get_mixing_level(int kind) {
-    if (const int* const percent = sample_percent_of(kind))
+    if (const int* const percent = sample_percent_of(kind)) {
         return sound_board == SOUND_BOARD_II ? *percent : 0;
+    }
     const channel_run channels = channels_of(kind);
     return channels.count == 0 ? 0 : mixer_get_mixing_level(channels.first);
 }

@@ -8,6 +8,8 @@ constexpr int ONE_NIBBLE = 0x10000;
 constexpr int CHIP_SAMPLES_PER_NIBBLE = 3;
 constexpr int MUTED = 63;
 constexpr uint8_t KEY_DUMP = 0x80;
+constexpr uint8_t TOTAL_LEVEL_MASK = 0x3F;
+constexpr uint8_t INSTRUMENT_LEVEL_MASK = 0x1F;
 
 constexpr std::array adpcma_step_table{16,  17,  19,  21,  23,  25,   28,   31,   34,   37,  41,  45,  50,
                                        55,  60,  66,  73,  80,  88,   97,   107,  118,  130, 143, 157, 173,
@@ -34,7 +36,7 @@ void adpcma_channel::key_on(rhythm_extent extent, double frequency_base) {
 }
 
 void adpcma_channel::write_level(uint8_t value) {
-    instrument_level = ~value & 0x1F;
+    instrument_level = ~value & INSTRUMENT_LEVEL_MASK;
     pan_bits = value & (SOUND_PAN_LEFT | SOUND_PAN_RIGHT);
 }
 
@@ -62,9 +64,10 @@ void adpcma_unit::write(uint8_t reg, uint8_t value, double frequency_base) {
     for (int i = 0; i < RHYTHM_SOUNDS; ++i) {
         adpcma_channel& channel = channels[i];
         if (reg == RHYTHM_REG_KEY && (value >> i & 1)) {
-            value& KEY_DUMP ? channel.key_off() : channel.key_on(ym2608_rhythm_addr_table[i], frequency_base);
+            (value & KEY_DUMP) ? channel.key_off()
+                               : channel.key_on(ym2608_rhythm_addr_table[i], frequency_base);
         }
-        if (reg == RHYTHM_REG_TOTAL_LEVEL) channel.set_total_level(~value & 0x3F);
+        if (reg == RHYTHM_REG_TOTAL_LEVEL) channel.set_total_level(~value & TOTAL_LEVEL_MASK);
         if (reg == RHYTHM_REG_LEVEL + i) channel.write_level(value);
     }
 }

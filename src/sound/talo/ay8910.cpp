@@ -32,8 +32,9 @@ constexpr int TOP_LEVEL = 31;
 constexpr std::array<int, TOP_LEVEL + 1> VOLUME_TABLE = [] {
     std::array<int, TOP_LEVEL + 1> table{};
     double level = 32767;
-    for (int i = TOP_LEVEL; i > 0; --i, level *= 0.8413951419545804)
+    for (int i = TOP_LEVEL; i > 0; --i, level *= 0.8413951419545804) {
         table[i] = (static_cast<int>(2 * level) + 1) / 2;
+    }
     return table;
 }();
 
@@ -152,8 +153,9 @@ void ay8910_chip::update(std::span<const stream_buffer> buffers) {
         for (int left = STEP; left > 0;) {
             const int time = std::min(noise.count, left);
             const int gates = regs[SOUND_REG_SSG_ENABLE] | noise.output * DISABLE_ALL_NOISE;
-            for (int i = 0; i < CHANNELS; ++i)
+            for (int i = 0; i < CHANNELS; ++i) {
                 high[i] += tones[i].advance(time) * bool(gates & DISABLE_NOISE << i);
+            }
             noise.advance(time);
             left -= time;
         }

@@ -126,8 +126,9 @@ opn_clock opn_channel::render_with(opn_clock clock, bool csm, std::span<int> out
     phase_steps current{};
     for (int& sample : out) {
         if (const int position = advance_lfo(clock); position != lfo_position) {
-            if (position >> 2 != lfo_position >> 2)
+            if (position >> 2 != lfo_position >> 2) {
                 current = vibrato_steps(position >> 2, clock.frequency_base);
+            }
             tremolo = lfo_am(position) >> ams_shift;
             lfo_position = position;
         }

@@ -87,8 +87,9 @@ opn_eg_rate opn_eg_rate_of(int rate, int key_scaling) {
     if (rate == 0) return {};
     const int scaled = std::min(2 * rate + key_scaling, TOP_RATE);
     const int octave = scaled / 4;
-    if (octave >= FIRST_FAST_OCTAVE)
+    if (octave >= FIRST_FAST_OCTAVE) {
         return fast_rate(FAST_INCREMENTS[scaled % 4], octave - FIRST_FAST_OCTAVE);
+    }
     return {static_cast<uint8_t>(FIRST_FAST_OCTAVE - 1 - octave), SLOW_INCREMENTS[scaled % 4]};
 }
 

@@ -15,7 +15,6 @@ namespace {
 constexpr opn_model YM2608{.channel_count = 6, .pre_divider = 2, .has_lfo_and_pan = true, .catch_up_us = 100};
 
 constexpr uint8_t IRQ_SIX_CHANNELS = 0x80;
-constexpr uint8_t FLAG_CONTROL_CLEAR = 0x80;
 
 // How far each source is turned down in the sum.
 constexpr int FM_SHIFT = 1;
@@ -101,7 +100,7 @@ void ym2608_chip::write_data2(uint8_t value) {
 }
 
 void ym2608_chip::write_flag_control(uint8_t value) {
-    if (value & FLAG_CONTROL_CLEAR) {
+    if (value & FLAGS_RESET) {
         status = 0;
     } else {
         masked_flags = value;
