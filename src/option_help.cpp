@@ -58,8 +58,8 @@ constexpr const char* OPTIONS = R"(Options:
     -width <pixels>         Width of the window [that of the screen]
     -height <pixels>        Height of the window [that of the screen]
     -interp/-nointerp       Mix colours at half size / do not [-interp]
-    -skipline               Leave every other line of the graphics blank
-    -interlace/-nointerlace Leave every other line black / do not [-nointerlace]
+    -skipline               Leave every other line black
+    -interlace/-nointerlace The same, but for the text / fill all lines [-nointerlace]
     -fullscreen/-window     Use the full screen / a window [-window]
     -hide_mouse             Hide the mouse pointer
     -grab_mouse             Keep the mouse in the window
