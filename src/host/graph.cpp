@@ -166,9 +166,11 @@ host_pixel pixel_of(uint32_t rrggbb) {
                         static_cast<uint8_t>(rrggbb)});
 }
 
+bool start_video() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
 bool graph_open_screen(bool first) {
     report(first ? "Initializing Graphic System (SDL)" : "Restarting Graphic System (SDL)");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!start_video()) {
         report(" ... FAILED\n");
         return false;
     }
@@ -249,8 +251,9 @@ void graph_sdl_init() {
 void graph_sdl_quit() { SDL_Quit(); }
 
 std::string graph_driver_name() {
+    // Over SDL 2, a missing audio device takes the video down with it at the start.
     std::array<char, 32> name{};
-    return SDL_VideoDriverName(name.data(), name.size()) ? name.data() : "";
+    return start_video() && SDL_VideoDriverName(name.data(), name.size()) ? name.data() : "";
 }
 
 bool graph_init() {

@@ -136,10 +136,11 @@ void load_defaults(SDLKey numlock_divide) {
     add_numlock(keysym_to_key88[numlock_divide], KEY88_KP_DIVIDE);
 }
 
-/// The last two drivers are those of SDL 2, whose compatibility layer numbers the keys as X does.
+/// The last two drivers are those of SDL 2, whose compatibility layer numbers the keys as X does. A display
+/// that is not ready yet, and so has no name, is an X server too.
 bool reports_x_keycodes(const std::string& driver) {
     const std::string name = text_lower(driver);
-    return name == "x11" || name == "dga" || name == "wayland" || name == "kmsdrm";
+    return name.empty() || name == "x11" || name == "dga" || name == "wayland" || name == "kmsdrm";
 }
 
 void apply_override(const keymap_override& keymap, bool x_keycodes) {

@@ -46,6 +46,10 @@ protected:
     }
 };
 
+TEST_F(Graph, TheKeyTablesLearnTheDriverAlsoWhenSdlDidNotStartAtFirst) {
+    EXPECT_EQ(graph_driver_name(), "dummy");
+}
+
 TEST_F(Graph, WishedSizeBecomesMarginsThatEverySizeKeeps) {
     window_width = 696;
     window_height = 410;

@@ -32,6 +32,7 @@ TEST(Keymap, BuiltInTablesDependOnKeyboardAndDriver) {
         {1, "x11", SDLK_PAGEUP, 0, KEY88_ROLLDOWN},
         {1, "x11", SDLK_F10, 0, KEY88_F10},
         {1, "x11", SDLK_F15, 0, KEY88_F15},
+        {1, "", SDLK_h, 43, KEY88_h},
         {1, "wayland", SDLK_h, 43, KEY88_h},
         {1, "windib", SDLK_BACKSLASH, 43, KEY88_BRACKETRIGHT},
         {1, "directx", SDLK_BACKQUOTE, 41, KEY88_BACKQUOTE},
