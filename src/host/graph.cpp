@@ -251,7 +251,7 @@ void graph_sdl_init() {
 void graph_sdl_quit() { SDL_Quit(); }
 
 std::string graph_driver_name() {
-    // Over SDL 2, a missing audio device takes the video down with it at the start.
+    // The video may have failed at the start of the program, and work by now.
     std::array<char, 32> name{};
     return start_video() && SDL_VideoDriverName(name.data(), name.size()) ? name.data() : "";
 }
