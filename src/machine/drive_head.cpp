@@ -58,11 +58,14 @@ void drive_seek_track(int drive, int track) {
 }
 
 int drive_read_sector_header(int drive) {
+    drive_record& record = drives[drive];
     sec_buf.drive = drive;
-    if (const d88_result error = d88_read_sector_header(drives[drive].fp, drives[drive].sec_pos, sec_buf)) {
+    if (const d88_result error = d88_read_sector_header(record.fp, record.sec_pos, sec_buf)) {
         drive_report_read_error(drive, error);
         sec_buf.status = D88_STATUS_ID_CRC;
         sec_buf.sectors = 0;
+        // Only this header could tell where the next one is, however many the track claims.
+        record.sec_nr = std::min(record.sec_nr, record.sec + 1);
     }
     return sec_buf.sectors;
 }

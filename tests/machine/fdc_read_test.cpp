@@ -146,3 +146,14 @@ TEST_F(FdcRead, LargeSizeCodesDoNotWrapWhereSizesAreCompared) {
               (byte_vector{0, 0x20, 0x20}));
     EXPECT_EQ(read({.r = 3}, 256).data, track[2].data) << "record 2 has swallowed nothing";
 }
+
+TEST_F(FdcRead, TrackThatClaimsTooManySectorsEndsWithTheFile) {
+    byte_vector file = disk_bytes({standard_disk("", 1)});
+    write_le16(file, read_le32(file, d88_table_offset(0)) + 4, 0xFFFF);
+    insert_bytes(file);
+
+    const std::string errors =
+        stdout_of([this] { EXPECT_THAT(status_of(read({.r = 17}).result), ElementsAre(0x40, 0x04, 0)); });
+    EXPECT_EQ(std::ranges::count(errors, '\n'), 2) << "one for each turn";
+    EXPECT_EQ(read({.r = 2}, 256).data, standard_track(0)[1].data);
+}
