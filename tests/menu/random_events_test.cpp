@@ -1,44 +1,19 @@
-#include <fcntl.h>
-#include <linux/landlock.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "machine/keyboard.h"
 #include "machine/memory.h"
 #include "menu/menu.h"
 #include "menu_fixture.h"
 #include "platform/filesystem.h"
+#include "support/confinement.h"
 #include "support/disk_image.h"
 #include "zeph/screen.h"
 
 namespace {
 
 constexpr int EVENTS = 200'000;
-
-/// From now on the calling thread can list, make, change and remove files only in `directory`. This needs no
-/// privilege, and binds root too.
-bool confine_thread_to(const std::string& directory) {
-    constexpr uint64_t ALL_ACCESS = (LANDLOCK_ACCESS_FS_MAKE_SYM << 1) - 1;
-    // A sanitizer's report needs these two.
-    constexpr uint64_t CONFINED = ALL_ACCESS & ~(LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_EXECUTE);
-
-    landlock_ruleset_attr rules{};
-    rules.handled_access_fs = CONFINED;
-    const int ruleset = syscall(SYS_landlock_create_ruleset, &rules, sizeof rules, 0);
-    const landlock_path_beneath_attr inside{CONFINED, open(directory.c_str(), O_PATH)};
-    const bool confined =
-        syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &inside, 0) == 0 &&
-        prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
-    close(inside.parent_fd);
-    close(ruleset);
-    return confined;
-}
 
 class random_user {
 public:
@@ -111,14 +86,11 @@ TEST_F(RandomEvents, NeverBringTheMenuDown) {
 
     const temp_dir outside;
     write_file(outside / "precious", "data");
-    bool confined = false;
-    std::thread([&] {
-        confined = confine_thread_to(emulator.home.path());
-        if (!confined) return;
+    const bool confined = run_confined(emulator.home.path(), [&] {
         ASSERT_FALSE(std::ofstream(outside / "precious", std::ios::app));
         ASSERT_THAT(filesystem_list(outside.path()), testing::IsEmpty());
         random_user().work();
-    }).join();
+    });
     if (!confined) GTEST_SKIP() << "this kernel has no Landlock, and the events could harm any file";
 }
 
