@@ -48,3 +48,35 @@ build() {
 run_tests() {
     ctest --test-dir "$root/$1" --output-on-failure --no-tests=error --parallel "$(nproc)"
 }
+
+fuzz_targets() {
+    basename -s _fuzz.cpp "$root"/tests/fuzz/*_fuzz.cpp
+}
+
+# run_fuzzer DIRECTORY TARGET [LIBFUZZER ARGUMENT...]
+# Its log, and any input that fails, are left in DIRECTORY/fuzz-runs/TARGET.
+run_fuzzer() {
+    local run=$root/$1/fuzz-runs/$2 scratch status=0
+    rm -rf "$run" && mkdir -p "$run"
+    scratch=$(mktemp -d)
+    TMPDIR=$scratch LLVM_PROFILE_FILE=$run/counts.profraw UBSAN_OPTIONS=print_stacktrace=1 \
+        "$root/$1/tests/fuzz/$2_fuzz" "${@:3}" </dev/null >"$run/log" 2>&1 || status=$?
+    find "$scratch" -regextype posix-extended -regex '.*/(crash|leak|oom|timeout)-[0-9a-f]+' -exec mv -t "$run" {} +
+    rm -rf "$scratch"
+
+    if [ "$status" = 0 ]; then
+        echo "$2: $(grep '^Done' "$run/log"), $(grep -o 'cov: [0-9]*' "$run/log" | tail -n 1)"
+    else
+        tail -n 60 "$run/log"
+        echo "$2: FAILED, see $run"
+        return 1
+    fi
+}
+
+# in_parallel JOBS FUNCTION WORD...
+# Calls the function for each word, and fails when any of the calls does.
+in_parallel() {
+    export root
+    export -f run_fuzzer "$2"
+    printf '%s\n' "${@:3}" | xargs -P "$1" -n 1 bash -euo pipefail -c "$2"' "$0"'
+}
