@@ -12,7 +12,6 @@ struct open_file {
 
     std::unique_ptr<std::FILE, stream_closer> fp;
     file_kind kind;
-    std::string path;
     std::string mode;
 };
 
@@ -22,15 +21,15 @@ std::array<std::weak_ptr<open_file>, 8> open_file_table;
 
 bool is_exclusive(file_kind kind) { return kind >= FILE_KIND_DISK && kind <= FILE_KIND_SERIAL_OUT; }
 
+std::FILE* stream_of(const file_handle& file) { return file->fp.get(); }
+
 file_handle find_medium(const std::string& path) {
     for (const auto& record : open_file_table) {
         file_handle file = record.lock();
-        if (file && is_exclusive(file->kind) && file_same_path(file->path, path)) return file;
+        if (file && is_exclusive(file->kind) && file_same_path(stream_of(file), path)) return file;
     }
     return nullptr;
 }
-
-std::FILE* stream_of(const file_handle& file) { return file->fp.get(); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ file_handle file_open(file_kind kind, const std::string& path, const std::string
 
     std::FILE* stream = std::fopen(path.c_str(), mode.c_str());
     if (!stream) return nullptr;
-    auto file = std::make_shared<open_file>(open_file{{stream, {}}, kind, path, mode});
+    auto file = std::make_shared<open_file>(open_file{{stream, {}}, kind, mode});
     *free_record = file;
     return file;
 }

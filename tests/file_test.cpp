@@ -35,6 +35,15 @@ TEST_F(File, ADiskIsSharedUnderEverySpellingButNotUnderAnotherCase) {
     EXPECT_TRUE(other && other != first);
 }
 
+TEST_F(File, AnOpenDiskIsKnownByItsFileAndNotByTheNameItHad) {
+    const file_handle first = file_open(FILE_KIND_DISK, disk, "r+b");
+    fs::rename(disk, dir / "backup.d88");
+    EXPECT_EQ(file_open(FILE_KIND_DISK, dir / "backup.d88", "r+b"), first);
+
+    const file_handle successor = file_open(FILE_KIND_DISK, write_file(disk, "another"), "r+b");
+    EXPECT_TRUE(successor && successor != first);
+}
+
 TEST_F(File, AMediumInUseIsNeitherOpenedOtherwiseNorOverwritten) {
     file_handle held = file_open(FILE_KIND_DISK, disk, "r+b");
     EXPECT_FALSE(file_open(FILE_KIND_DISK, disk, "rb"));

@@ -51,10 +51,11 @@ file_status file_stat(const std::string& path) {
 
 bool dir_exists(const std::string& path) { return file_stat(path) == FILE_STAT_DIRECTORY; }
 
-bool file_same_path(const std::string& a, const std::string& b) {
-    const auto first = stat_of(a);
-    const auto second = stat_of(b);
-    return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+bool file_same_path(std::FILE* stream, const std::string& path) {
+    struct stat opened {};
+    const auto named = stat_of(path);
+    return named && fstat(fileno(stream), &opened) == 0 && named->st_dev == opened.st_dev &&
+           named->st_ino == opened.st_ino;
 }
 
 std::optional<std::string> path_full(const std::string& name) {

@@ -12,8 +12,9 @@ enum file_status { FILE_STAT_MISSING, FILE_STAT_DIRECTORY, FILE_STAT_FILE };
 file_status file_stat(const std::string& path);
 bool dir_exists(const std::string& path);
 
-/// True when both name one existing file, however they are spelt and through whatever links.
-bool file_same_path(const std::string& a, const std::string& b);
+/// True when `path` leads to the file that `stream` has open, however it is spelt and through whatever links.
+/// The name that it was opened by says nothing: the file may have been renamed or replaced since.
+bool file_same_path(std::FILE* stream, const std::string& path);
 
 /// The absolute form of a name, without "." and "..". The file need not exist; an empty name is the
 /// current directory.
