@@ -63,25 +63,31 @@ void read_config(const std::optional<std::string>& path, const char* label) {
     follow_verbose_level();
 }
 
-std::string find_disk(int drive) {
-    const auto& name = cmdline_disks[drive].name;
-    if (!name) return {};
+void find_disk(int drive) {
+    auto& name = cmdline_disks[drive].name;
+    if (!name) return;
     const auto path = filename_find_disk_image(*name);
     if (!path) {
         std::printf("\n");
         std::printf("[[[ %-26s ]]]\n", "Open failed");
         std::printf("[[[   drive %d: %-15s ]]]\n\n", drive + 1, name->c_str());
     }
-    return path.value_or("");
+    name = path;
 }
 
 void find_disks() {
-    file_disk[0] = find_disk(0);
-    file_disk[1] = cmdline_disks[1].same_file ? file_disk[0] : find_disk(1);
+    find_disk(0);
+    if (cmdline_disks[1].same_file) {
+        cmdline_disks[1].name = cmdline_disks[0].name;
+    } else {
+        find_disk(1);
+    }
 }
 
+std::string disk_name(size_t drive) { return cmdline_disks[drive].name.value_or(""); }
+
 void read_local_config() {
-    for (const std::string& image : {file_disk[0], file_disk[1], file_tapeload}) {
+    for (const std::string& image : {disk_name(0), disk_name(1), file_tapeload}) {
         if (image.empty()) continue;
         read_config(filename_local_config(image), "Local Config File");
         return;
@@ -132,6 +138,7 @@ bool config_init(const std::vector<std::string>& arguments) {
     if (use_config) read_local_config();
 
     for (size_t drive = 0; drive < cmdline_disks.size(); ++drive) {
+        file_disk[drive] = disk_name(drive);
         disk_image_no[drive] = cmdline_disks[drive].image - 1;
         file_disk_readonly[drive] = menu_readonly;
     }

@@ -314,6 +314,12 @@ TEST_F(ConfigFiles, NoconfigStillFindsTheDisksAndReportsTheMissingOne) {
     EXPECT_THAT(file_disk_readonly, ElementsAre(1, 1));
 }
 
+TEST_F(ConfigFiles, TheLocalFileMayNameTheDisk) {
+    write_file(home / "tape.t88.ini", "-diskimage basic.d88\n");
+    EXPECT_EQ(configure("-tapeload tape.t88"), "");
+    EXPECT_THAT(file_disk, ElementsAre("basic.d88", ""));
+}
+
 TEST_F(ConfigFiles, ResumingDropsTheDisksSoTheTapeNamesTheLocalFile) {
     write_file(home / "game.d88", "");
     write_file(home / "game.ini", "-speed 50\n");
