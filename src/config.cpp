@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dir.h"
+#include "file.h"
 #include "filename.h"
 #include "machine/memory.h"
 #include "media.h"
@@ -49,6 +50,11 @@ void apply_line(std::string_view line, int number, int priority) {
     } else if (option_apply(name, has_argument ? argument.c_str() : nullptr, priority) != 1 + has_argument) {
         std::fprintf(stderr, "warning: error in line %d\n", number);
     }
+}
+
+void config_read_file(const file_handle& file, int priority) {
+    int number = 0;
+    while (const auto line = file_read_line(file, LINE_LIMIT)) apply_line(*line, ++number, priority);
 }
 
 void follow_verbose_level() { verbose_proc = verbose_level & 1; }
@@ -120,11 +126,6 @@ std::string config_get_word(std::string_view& text) {
     return word;
 }
 
-void config_read_file(const file_handle& file, int priority) {
-    int number = 0;
-    while (const auto line = file_read_line(file, LINE_LIMIT)) apply_line(*line, ++number, priority);
-}
-
 bool config_init(const std::vector<std::string>& arguments) {
     cmdline_disks = {};
     if (!option_parse_command_line(arguments, COMMAND_LINE_PRIORITY)) return false;
@@ -142,8 +143,9 @@ bool config_init(const std::vector<std::string>& arguments) {
         disk_image_no[drive] = cmdline_disks[drive].image - 1;
         file_disk_readonly[drive] = menu_readonly;
     }
-    if (!compatrom_file.empty())
+    if (!compatrom_file.empty()) {
         compatrom_file = filename_find_compatrom(compatrom_file).value_or(compatrom_file);
+    }
     if (verbose_proc) print_directories();
     return true;
 }

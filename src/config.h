@@ -5,15 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "file.h"
-
 inline int use_config = 1;
 
 /// `arguments` begins with the program's name. False when the command line is too wrong to go on.
 [[nodiscard]] bool config_init(const std::vector<std::string>& arguments);
-
-/// Applies one option a line. Mistakes are only warned about.
-void config_read_file(const file_handle& file, int priority);
 
 /// Takes the next word off `text`, without its quotes and escapes. Empty at a comment and at the line's end.
 std::string config_get_word(std::string_view& text);

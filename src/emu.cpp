@@ -23,6 +23,13 @@ emu_mode emu_mode_current = MODE_EXEC;
 volatile std::sig_atomic_t emu_mode_request = MODE_EXEC;
 volatile std::sig_atomic_t emu_exec_sub_mode = EXEC_GO;
 
+void emu_clear_status() {
+    for (const int field : {STATUS_LEFT, STATUS_CENTER, STATUS_RIGHT}) {
+        status_set_message(field, STATUS_RELEASE);
+    }
+    screen_force_redraw();
+}
+
 void run_machine() {
     graph_set_caption(VELMORA_TITLE);
     sound_resume_output();
@@ -80,10 +87,4 @@ void emu_main_loop() {
     breakpoints_clear_all();
     while (emu_run_mode()) {
     }
-}
-
-void emu_clear_status() {
-    for (const int field : {STATUS_LEFT, STATUS_CENTER, STATUS_RIGHT})
-        status_set_message(field, STATUS_RELEASE);
-    screen_force_redraw();
 }

@@ -33,6 +33,3 @@ bool emu_run_mode();
 
 /// Runs one mode after the other, until MODE_QUIT.
 void emu_main_loop();
-
-/// Empties the status line and redraws the screen.
-void emu_clear_status();

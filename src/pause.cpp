@@ -10,6 +10,13 @@ namespace {
 
 bool pause_by_focus = false;
 
+void pause_show_status() {
+    status_set_message(STATUS_LEFT, STATUS_KEEP, " PAUSE ");
+    status_set_message(STATUS_CENTER, STATUS_KEEP, "<ESC> key to return");
+    status_set_message(STATUS_RIGHT, STATUS_KEEP);
+    screen_force_redraw();
+}
+
 }  // namespace
 
 void pause_main() {
@@ -19,13 +26,6 @@ void pause_main() {
         wait_idle();
     }
     pause_by_focus = false;
-}
-
-void pause_show_status() {
-    status_set_message(STATUS_LEFT, STATUS_KEEP, " PAUSE ");
-    status_set_message(STATUS_CENTER, STATUS_KEEP, "<ESC> key to return");
-    status_set_message(STATUS_RIGHT, STATUS_KEEP);
-    screen_force_redraw();
 }
 
 void pause_resume() { emu_request_mode(EXEC_GO); }

@@ -6,7 +6,6 @@ inline int need_focus = 0;
 
 /// The body of MODE_PAUSE.
 void pause_main();
-void pause_show_status();
 
 void pause_resume();
 void pause_to_menu();

@@ -1,10 +1,6 @@
 // Bringing the emulator up in stages and down again, and what touches the whole machine in between.
 #pragma once
 
-#include "range.h"
-
-constexpr value_range SETVER_RANGE{0, '9'};
-
 /// The digit that replaces the version byte of the main ROM; 0 leaves it alone.
 inline int setver_value = 0;
 

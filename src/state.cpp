@@ -68,8 +68,9 @@ double to_millionths(double value) {
 
 row_value value_of(const state_table_entry& row) {
     if (const auto* number = std::get_if<state_number>(&row.target)) return number->get(number->variable);
-    if (const auto* bytes = std::get_if<byte_span>(&row.target))
+    if (const auto* bytes = std::get_if<byte_span>(&row.target)) {
         return byte_vector(bytes->begin(), bytes->end());
+    }
     return *std::get<std::string*>(row.target);
 }
 

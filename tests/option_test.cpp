@@ -248,8 +248,9 @@ TEST(Option, DisksAndImageNumbersFillTheDrives) {
         cmdline_disks = {};
         EXPECT_EQ(parse(words), message);
         std::string found;
-        for (const auto& disk : cmdline_disks)
+        for (const auto& disk : cmdline_disks) {
             found += disk.name.value_or("") + ":" + std::to_string(disk.image) + " ";
+        }
         EXPECT_EQ(found, expected) << words;
     }
 }
