@@ -36,7 +36,8 @@ void move_character(std::string_view& text, std::string& word) {
 
 void read_quoted(std::string_view& text, std::string& word) {
     while (!at_line_end(text) && text.front() != '"') move_character(text, word);
-    if (take(text, '"') && take(text, '"')) word += '"';
+    if (!take(text, '"')) return;
+    if (take(text, '"')) word += '"';
 }
 
 void apply_line(std::string_view line, int number, int priority) {
