@@ -32,7 +32,7 @@ inline const auto kelda_sinetable = [] {
     std::array<int16_t, KELDA_SINE_STEPS> table{};
     for (int i = 0; i < KELDA_SINE_STEPS / 2; ++i) {
         const double angle = (2 * i + 1) * std::numbers::pi / KELDA_SINE_STEPS;
-        const int attenuation = static_cast<int>(-256 * std::log2(std::sin(angle)) + 0.5) + 1;
+        const int attenuation = std::lround(-256 * std::log2(std::sin(angle))) + 1;
         table[i] = 2 * attenuation;
         table[KELDA_SINE_STEPS / 2 + i] = 2 * attenuation + 1;
     }
