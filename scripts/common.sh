@@ -66,6 +66,8 @@ run_fuzzer() {
 
     if [ "$status" = 0 ]; then
         echo "$2: $(grep '^Done' "$run/log"), $(grep -o 'cov: [0-9]*' "$run/log" | tail -n 1)"
+    elif [ "$status" = 3 ]; then
+        echo "$2: SKIPPED. $(tail -n 1 "$run/log")"
     else
         tail -n 60 "$run/log"
         echo "$2: FAILED, see $run"

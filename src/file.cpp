@@ -21,12 +21,15 @@ std::array<std::weak_ptr<open_file>, 8> open_file_table;
 
 bool is_exclusive(file_kind kind) { return kind >= FILE_KIND_DISK && kind <= FILE_KIND_SERIAL_OUT; }
 
+// A key recording that is being played could be lost as easily as a tape.
+bool is_medium(file_kind kind) { return is_exclusive(kind) || kind == FILE_KIND_KEY_PLAYBACK; }
+
 std::FILE* stream_of(const file_handle& file) { return file->fp.get(); }
 
 file_handle find_medium(const std::string& path) {
     for (const auto& record : open_file_table) {
         file_handle file = record.lock();
-        if (file && is_exclusive(file->kind) && file_same_path(stream_of(file), path)) return file;
+        if (file && is_medium(file->kind) && file_same_path(stream_of(file), path)) return file;
     }
     return nullptr;
 }

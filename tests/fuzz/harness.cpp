@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int EXIT_SKIPPED = 3;
+
 /// The date of a file that no input has written to.
 const auto UNTOUCHED = std::chrono::file_clock::from_sys(std::chrono::sys_seconds());
 
@@ -131,7 +133,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     place.emplace();
     if (!run_confined(place->home, [] {})) {
         std::fprintf(stderr, "This kernel has no Landlock, and the inputs could harm any file.\n");
-        std::exit(EXIT_FAILURE);
+        std::exit(EXIT_SKIPPED);
     }
     forget_velmora_variables();
     fuzz_require(dir_init());

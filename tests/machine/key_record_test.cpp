@@ -114,6 +114,14 @@ TEST_F(KeyRecord, PlaybackEndsAtTheLastWholeRecord) {
     EXPECT_EQ(stdout_of([&] { emulator.run_frames(3); }), " (( short.key : Playback file EOF ))\n");
 }
 
+TEST_F(KeyRecord, RecordingOverTheFileBeingPlayedIsRefused) {
+    const byte_vector recording(RECORD_SIZE, 0x55);
+    write_file(emulator.home / "same.key", recording);
+    file_playback = file_record = "same.key";
+    EXPECT_EQ(stdout_of(keyboard_record_open), "Can't open <same.key>\nKey-Input Record is invalid\n");
+    EXPECT_EQ(read_file(emulator.home / "same.key"), recording);
+}
+
 TEST_F(KeyRecord, FailuresAreReportedOnceAndTheMachineRunsOn) {
     file_playback = "missing";
     file_record = "no/such/place";
