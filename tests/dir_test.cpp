@@ -65,8 +65,9 @@ TEST_F(Dir, AnUnreadableDirectoryStillLeadsUp) {
 }
 
 TEST_F(Dir, ABareDiskNameIsLookedForInTheDiskDirectoryFirst) {
-    for (const char* name : {"DISK/both.d88", "both.d88", "here.d88", "DISK/sub/deep.d88"})
+    for (const char* name : {"DISK/both.d88", "both.d88", "here.d88", "DISK/sub/deep.d88"}) {
         write_file(name, "");
+    }
     ASSERT_TRUE(dir_init());
     EXPECT_EQ(filename_find_disk_image("both.d88"), cwd / "DISK/both.d88");
     EXPECT_EQ(filename_find_disk_image("here.d88"), cwd / "here.d88");

@@ -57,8 +57,9 @@ void on_mouse_button(const SDL_MouseButtonEvent& event) {
 }
 
 void set_stick_direction(int code, bool held) {
-    if (std::exchange(joy_axis_state[code - KEY88_STICK_UP], held) != held)
+    if (std::exchange(joy_axis_state[code - KEY88_STICK_UP], held) != held) {
         keyboard_joystick_event(code, held);
+    }
 }
 
 void on_joy_axis(const SDL_JoyAxisEvent& event) {

@@ -244,8 +244,9 @@ rgb_color mixture(rgb_color a, rgb_color b) {
 }  // namespace
 
 void graph_sdl_init() {
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL Error: %s\n", SDL_GetError());
+    }
 }
 
 void graph_sdl_quit() { SDL_Quit(); }

@@ -80,8 +80,9 @@ using word_list = std::vector<std::string>;
 
 word_list split_words(std::string_view text) {
     word_list words;
-    for (auto word = config_get_word(text); !word.empty(); word = config_get_word(text))
+    for (auto word = config_get_word(text); !word.empty(); word = config_get_word(text)) {
         words.push_back(word);
+    }
     return words;
 }
 
@@ -173,14 +174,16 @@ std::optional<std::vector<keyconf_line>> event_read_keyconf(const std::string& d
 std::optional<host_key> event_sdlk_name_to_keysym(const std::string& word) {
     constexpr std::string_view PREFIX = "SDLK_";
     if (word.starts_with(PREFIX)) {
-        if (const auto symbol = find_symbol(word.substr(PREFIX.size())))
+        if (const auto symbol = find_symbol(word.substr(PREFIX.size()))) {
             return host_key{HOST_KEY_SYMBOL, *symbol};
+        }
     }
     const size_t end = word.find('>');
     if (word.starts_with('<') && end != std::string::npos) {
         const int64_t number = text_parse_int(word.substr(1, end - 1)).value_or(-1);
-        if (number >= 0 && number <= SCANCODE_MAX)
+        if (number >= 0 && number <= SCANCODE_MAX) {
             return host_key{HOST_KEY_SCANCODE, static_cast<int>(number)};
+        }
     }
     return std::nullopt;
 }

@@ -50,8 +50,9 @@ zeph_widget* boot_switches() {
 
 menu_choices baud_rates() {
     menu_choices rates;
-    for (const int baud : SIO_BAUD_RATES)
+    for (const int baud : SIO_BAUD_RATES) {
         rates.push_back({std::to_string(baud), static_cast<int>(rates.size())});
+    }
     return rates;
 }
 

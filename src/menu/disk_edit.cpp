@@ -115,8 +115,9 @@ void append_blank_to(const std::string& path) {
     if (!file) return menu_file_error_dialog(MENU_ERROR_OPEN);
 
     for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
-        if (drives[drive].fp == file)
+        if (drives[drive].fp == file) {
             return menu_disk_image_operation(drive, append_blank, menu_disk_refresh);
+        }
     }
     const menu_error error = error_of(d88_append_blank(file, D88_NO_DRIVE));
     menu_file_error_dialog(error == MENU_ERROR_NONE && !file_close(file) ? MENU_ERROR_WRITE : error);

@@ -147,8 +147,9 @@ void open_one(int drive) {
     menu_file_select(title, start_path(drive), menu_readonly,
                      [drive](const std::string& path, bool readonly) {
                          const bool inserted = media_insert_disk(drive, path, 0, readonly);
-                         if (drives_share_a_file())
+                         if (drives_share_a_file()) {
                              menu_disk_image_selected(drive, image_beside_other(drive));
+                         }
                          finish_change(drive, inserted);
                      });
 }

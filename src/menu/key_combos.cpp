@@ -53,8 +53,9 @@ menu_choices menu_key_names() {
     for (int code = KEY88_KP_0; code <= KEY88_KP_DIVIDE; ++code) {
         names.push_back({text_format("%c (10)", KEY88_KEYPAD[code - KEY88_KP_0]), code});
     }
-    for (int code = KEY88_a; code <= KEY88_z; ++code)
+    for (int code = KEY88_a; code <= KEY88_z; ++code) {
         names.push_back({text_upper(text_format("%-6c", code)), code});
+    }
     for (const auto& [name, code] : NAMED_KEYS) names.push_back({name, code});
     return names;
 }

@@ -74,8 +74,9 @@ zeph_widget* menu_key_fkey_rows() {
     const menu_choices functions = actions();
     const menu_choices keys = menu_key_names();
     menu_widgets rows;
-    for (int number = FIRST_FREE_KEY; number <= LAST_FREE_KEY; ++number)
+    for (int number = FIRST_FREE_KEY; number <= LAST_FREE_KEY; ++number) {
         rows.push_back(fkey_row(number, functions, keys));
+    }
     return menu_vbox(rows);
 }
 

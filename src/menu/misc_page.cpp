@@ -31,8 +31,9 @@ zeph_widget* snapshot_name = nullptr;
 
 /// The digit's character, NO_NUMBER or NO_EXTENSION.
 int menu_state_file_number() {
-    if (file_state.size() <= EXTENSION.size() || !text_lower(file_state).ends_with(EXTENSION))
+    if (file_state.size() <= EXTENSION.size() || !text_lower(file_state).ends_with(EXTENSION)) {
         return NO_EXTENSION;
+    }
     const size_t stem = file_state.size() - EXTENSION.size();
     if (stem <= NUMBER_SIZE || file_state[stem - NUMBER_SIZE] != '-') return NO_NUMBER;
     const char digit = file_state[stem - 1];

@@ -14,8 +14,9 @@ namespace {
 
 zeph_widget* frame_rate() {
     menu_choices rates;
-    for (const int period : FRAME_PERIODS)
+    for (const int period : FRAME_PERIODS) {
         rates.push_back({std::to_string(FRAMES_A_SECOND / period), period});
+    }
 
     zeph_widget* label = menu_label(" fps");
     const auto show_period = [label] {

@@ -25,8 +25,9 @@ zeph_widget* gap(int width) { return menu_blanks(width); }
 /// Keys that bear their own character.
 zeph_widget* typing(std::string_view characters) {
     menu_widgets keys;
-    for (const char character : characters)
+    for (const char character : characters) {
         keys.push_back(key(text_upper(text_format(" %c ", character)), character));
+    }
     return menu_hbox(keys);
 }
 

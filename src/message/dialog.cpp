@@ -92,6 +92,7 @@ std::string menu_dialog_get_entry() { return entry_text; }
 void menu_dialog_add_files(std::initializer_list<menu_file_line> files, int name_limit) {
     int width = 0;
     for (const auto& file : files) width = std::max(width, shown_name(file, name_limit).width());
-    for (const auto& file : files)
+    for (const auto& file : files) {
         menu_dialog_add_label(file.prefix + shown_name(file, name_limit).padded(width));
+    }
 }

@@ -42,8 +42,9 @@ public:
         const dot_vector picture = compose(column, line, text, ink);
         const dot_vector gap = Style == SCREEN_INTERLACE ? dots_select(text, ink, black) : picture;
         auto* out = top + line * Target::LINES / FINENESS * pitch + column * Target::WIDTH;
-        for (int y = 0; y < WRITTEN_LINES; ++y)
+        for (int y = 0; y < WRITTEN_LINES; ++y) {
             Target::put(out + y * pitch, 2 * y < Target::LINES ? picture : gap);
+        }
     }
 
 private:

@@ -98,7 +98,8 @@ void zeph_text::erase(int column) {
 
 size_t zeph_text::index_at(int column) const {
     size_t index = 0;
-    while (index < characters.size() && characters[index].width <= column)
+    while (index < characters.size() && characters[index].width <= column) {
         column -= characters[index++].width;
+    }
     return index;
 }

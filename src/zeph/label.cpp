@@ -24,8 +24,9 @@ void zeph_label_set_reverse(zeph_widget* label, bool on) {
 }
 
 void zeph_label_set_color(zeph_widget* label, zeph_color foreground) {
-    if (std::exchange(label->as<zeph_label_data>().foreground, foreground) != foreground)
+    if (std::exchange(label->as<zeph_label_data>().foreground, foreground) != foreground) {
         zeph_redraw_pending = true;
+    }
 }
 
 zeph_widget* zeph_logo_new() { return zeph_widget_alloc(ZEPH_TYPE_LOGO); }

@@ -64,8 +64,9 @@ extent size_scale(const zeph_scale_data& scale) {
 
 // A child that fits exactly no longer does once the other bar takes a cell.
 bar_need need_of(const zeph_scroll_axis& axis, int child_size) {
-    if (axis.policy != ZEPH_POLICY_AUTOMATIC)
+    if (axis.policy != ZEPH_POLICY_AUTOMATIC) {
         return axis.policy == ZEPH_POLICY_ALWAYS ? BAR_NEEDED : BAR_NOT_NEEDED;
+    }
     if (child_size == axis.size - 2) return BAR_NEEDED_WITH_OTHER;
     return child_size > axis.size - 2 ? BAR_NEEDED : BAR_NOT_NEEDED;
 }

@@ -44,8 +44,9 @@ void move_cursor(zeph_widget* listbox, int wanted) {
 
 void roll(zeph_widget* listbox, int row, int direction) {
     const zeph_scrolled_data* scroller = scroller_of(listbox);
-    if (scroller && scroller->vertical.bar_shown)
+    if (scroller && scroller->vertical.bar_shown) {
         move_cursor(listbox, row + direction * (scroller->vertical.view - 1));
+    }
 }
 
 bool begins_with(const zeph_text& text, int code) {

@@ -245,8 +245,9 @@ void settle_ring() {
 void zeph_scroll_request_add(zeph_widget* widget) {
     const bool listed = std::ranges::any_of(
         zeph_scroll_requests, [widget](const scroll_request& request) { return request.widget == widget; });
-    if (!listed && zeph_scroll_requests.size() < MAX_SCROLL_REQUESTS)
+    if (!listed && zeph_scroll_requests.size() < MAX_SCROLL_REQUESTS) {
         zeph_scroll_requests.push_back({widget});
+    }
 }
 
 void zeph_scroll_requests_clear() { zeph_scroll_requests.clear(); }

@@ -88,8 +88,9 @@ zeph_widget* zeph_hitmap_get(zeph_point cell) {
 }
 
 zeph_glyph zeph_glyph_lookup(int code) {
-    if (code > UINT8_MAX)
+    if (code > UINT8_MAX) {
         return kanji_rom_present ? kanji_glyph(code) : zeph_glyph{ZEPH_GLYPH_NO_KANJI_LEFT, 0};
+    }
     if (!kanji_rom_present) return font_glyph(code);
     const bool letter = (code >= 0x20 && code <= 0x7F) || (code >= 0xA0 && code <= 0xDF);
     return letter ? zeph_glyph{ZEPH_GLYPH_ROM_ANK, code * 8}

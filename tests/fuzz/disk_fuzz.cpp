@@ -158,8 +158,9 @@ fuzz_corpus fuzz_prepare() {
     fuzz_corpus corpus;
     for (const byte_vector& script : scripts) {
         for (const byte_vector& file : files) {
-            for (const uint8_t settings : {0, WAIT | VERBOSE})
+            for (const uint8_t settings : {0, WAIT | VERBOSE}) {
                 corpus.seeds.push_back(fuzz_join({{settings}, fuzz_part(script), file}));
+            }
         }
     }
     return corpus;

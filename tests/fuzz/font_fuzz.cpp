@@ -29,8 +29,9 @@ fuzz_corpus fuzz_prepare() {
         monitor_run_line(text_format("savefont input %d 1", format));
         corpus.seeds.push_back(fuzz_join({{format, format}, read_file("input")}));
     }
-    for (const size_t size : {std::string::npos, size_t{60}})
+    for (const size_t size : {std::string::npos, size_t{60}}) {
         corpus.seeds.push_back(fuzz_join({{1, 3}, fuzz_bytes(terse_picture().substr(0, size))}));
+    }
     return corpus;
 }
 

@@ -59,8 +59,9 @@ void keep(Value&... variables) {
 template <class Table>
 void keep_targets(const Table& table) {
     const auto keep_variable = []<class Target>(Target target) {
-        if constexpr (std::is_object_v<std::remove_pointer_t<Target>> && std::is_pointer_v<Target>)
+        if constexpr (std::is_object_v<std::remove_pointer_t<Target>> && std::is_pointer_v<Target>) {
             keep(*target);
+        }
     };
     for (const auto& row : table) std::visit(keep_variable, row.target);
 }
@@ -153,8 +154,9 @@ SDL_Event take_event(fuzz_input& input) {
 }  // namespace
 
 void fuzz_machine_prepare() {
-    for (const std::string rom : {"N88.ROM", "N88SUB.ROM"})
+    for (const std::string rom : {"N88.ROM", "N88SUB.ROM"}) {
         write_file(rom, read_file(build_path("firmware/" + rom)));
+    }
     write_disks("game.d88", {standard_disk("ONE", 2), standard_disk("TWO", 1)});
     write_file("tape.cmt", disk_pattern(200, 1));
 

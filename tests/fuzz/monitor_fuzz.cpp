@@ -64,15 +64,17 @@ fuzz_corpus fuzz_prepare() {
     fuzz_corpus corpus{{},
                        {" -1", " 0xffff", " 0x7fffffff", " -2147483648", " #65536", " 1e9", " nan", " ../"}};
     for (const std::string script : SCRIPTS) {
-        for (const byte_vector& file : BASIC_FILES)
+        for (const byte_vector& file : BASIC_FILES) {
             corpus.seeds.push_back(fuzz_join({fuzz_part(fuzz_bytes(script)), file}));
+        }
         std::istringstream words(script);
         for (std::string word; words >> word;) corpus.words.push_back(" " + word);
     }
     for (const monitor_variable& variable : monitor_var_table()) {
         if (!variable.range) continue;
-        for (const double value : {variable.range->min, variable.range->max})
+        for (const double value : {variable.range->min, variable.range->max}) {
             corpus.words.push_back(text_format("\nset %s %.9g\n", variable.name, value));
+        }
     }
     return corpus;
 }

@@ -38,8 +38,9 @@ fuzz_words lines_of(byte_view text) {
 std::string option_line(const option_row& row, bool highest) {
     const std::string name = "-" + std::string(row.name);
     if (!row.takes_argument) return name + "\n";
-    if (row.kind == OPTION_INT || row.kind == OPTION_DOUBLE)
+    if (row.kind == OPTION_INT || row.kind == OPTION_DOUBLE) {
         return name + text_format(" %.9g\n", double{highest ? row.val2 : row.val1});
+    }
     return name + (highest ? " input\n" : " KEY88_SPACE\n");
 }
 

@@ -116,8 +116,9 @@ byte_vector sweep(uint8_t step, int first, uint8_t read_port = 0) {
 
 byte_vector sound_steps(uint32_t seed) {
     byte_vector steps;
-    for (const auto& [second_bank, reg, value] : fuzz_sound_writes(seed))
+    for (const auto& [second_bank, reg, value] : fuzz_sound_writes(seed)) {
         steps.insert(steps.end(), {second_bank ? SOUND_2 : SOUND, reg, value});
+    }
     return steps;
 }
 
@@ -192,8 +193,9 @@ fuzz_corpus fuzz_prepare() {
         add(board_ii, 0, fuzz_join({sound_steps(0), sweep(SOUND, first, 0x45), sweep(SOUND_2, first, 0x47)}),
             {});
     }
-    for (const byte_vector& steps : DISK_STEPS)
+    for (const byte_vector& steps : DISK_STEPS) {
         add(0, RUN_SUB_FIRST | RUN_RELOADED, {IN_RUN, 0xFE, 4}, steps);
+    }
     add(0, RUN_SUB_FIRST, {}, sweep(OUT, 0xF0));
     add(1, RUN_LONG, demo_steps("N88.ROM"), demo_steps("N88SUB.ROM"));
     add(1, RUN_AGAIN, raw_steps(fuzz_input(disk_pattern(500, 1))),
@@ -215,8 +217,9 @@ void fuzz_run(fuzz_input input) {
 
     // The program goes on when it switches its own ROM away.
     const byte_vector code = compile(fuzz_input(input.part()), run & RUN_AGAIN);
-    for (uint8_t* bank : {main_rom.data(), n_basic_rom.data(), main_ram.data()})
+    for (uint8_t* bank : {main_rom.data(), n_basic_rom.data(), main_ram.data()}) {
         std::ranges::copy(code, bank);
+    }
     std::ranges::copy(compile(fuzz_input(input.part()), run & RUN_AGAIN), sub_memory.begin());
     select_main_cpu = !(run & RUN_SUB_FIRST);
 

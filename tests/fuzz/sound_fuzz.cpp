@@ -31,8 +31,9 @@ fuzz_corpus fuzz_prepare() {
     for (uint8_t setup = 0; setup < std::size(SOUND_SETUPS); ++setup) {
         for (uint32_t seed = 0; seed < 32; ++seed) {
             byte_vector steps{setup, 0};
-            for (const auto& [second_bank, reg, value] : fuzz_sound_writes(seed))
+            for (const auto& [second_bank, reg, value] : fuzz_sound_writes(seed)) {
                 steps.insert(steps.end(), {second_bank ? WRITE_2 : WRITE, reg, value});
+            }
             corpus.seeds.push_back(
                 fuzz_join({steps, {RENDER, 3, 0, TIMER, 0, 0, READ, 8, 0, WRITE, 0x28, 0, RENDER, 1, 0}}));
         }

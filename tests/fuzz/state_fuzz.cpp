@@ -81,8 +81,9 @@ bool is_memory(const state_block& block) { return block.tag.starts_with("MEM") &
 bool is_worth_a_patch(const state_block& block, size_t offset) {
     constexpr size_t REACH = 100;
     if (block.tag == "FDC0") return false;
-    if (block.data.size() < FILE_NAME_LIMIT || offset < REACH || offset + REACH > block.data.size())
+    if (block.data.size() < FILE_NAME_LIMIT || offset < REACH || offset + REACH > block.data.size()) {
         return true;
+    }
     return std::ranges::count(byte_view(block.data).subspan(offset - REACH, 2 * REACH), 0) != 2 * REACH;
 }
 
@@ -91,8 +92,9 @@ void add_valid_file() {
     fuzz_require(statesave_file());
     valid_file file;
     block_list memories;
-    for (const state_block& block : read_state_blocks(FILE_NAME))
+    for (const state_block& block : read_state_blocks(FILE_NAME)) {
         (is_memory(block) ? memories : file.blocks).push_back(block);
+    }
     write_state_blocks(FILE_NAME, memories);
     file.memories = read_text(FILE_NAME).substr(HEADER_SIZE);
 
@@ -192,8 +194,9 @@ void access_ports(fuzz_input accesses) {
 }
 
 void inspect() {
-    for (const char* line : {"show", "reg all", "disasm", "textscr", "drive", "snapshot"})
+    for (const char* line : {"show", "reg all", "disasm", "textscr", "drive", "snapshot"}) {
         monitor_run_line(line);
+    }
     fuzz_visit_menu();
 }
 
@@ -222,9 +225,10 @@ fuzz_corpus fuzz_prepare() {
         }
     }
     write_state_blocks(FILE_NAME, {valid_files[0].blocks[0]});
-    for (const uint8_t form : {ALL_PATCHES, WITH_HEAD, HEAD_ALONE})
+    for (const uint8_t form : {ALL_PATCHES, WITH_HEAD, HEAD_ALONE}) {
         corpus.seeds.push_back(fuzz_join(
             {{0, form, RUN_VERBOSE}, fuzz_part(disk_pattern(8, 1)), fuzz_part(read_file(FILE_NAME))}));
+    }
     for (const state_block& block : valid_files[0].blocks) corpus.words.push_back(block.tag);
     return corpus;
 }

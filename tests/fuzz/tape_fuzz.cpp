@@ -72,8 +72,9 @@ fuzz_corpus fuzz_prepare() {
     fuzz_corpus corpus;
     for (const byte_vector& script : scripts) {
         for (const byte_vector& file : {machine_code, t88_image(machine_code)}) {
-            for (const uint8_t by_clock : {0, 1})
+            for (const uint8_t by_clock : {0, 1}) {
                 corpus.seeds.push_back(fuzz_join({{by_clock, 1, 0, 0}, fuzz_part(script), file}));
+            }
         }
     }
     return corpus;

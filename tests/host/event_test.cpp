@@ -46,8 +46,9 @@ TEST_F(Event, FirstJoystickMovesTheLinesBeyondHalfItsWay) {
         deliver({.jaxis = {SDL_JOYAXISMOTION, joystick, axis, value}});
         EXPECT_EQ(stick_lines(), lines) << "axis " << int{axis} << " at " << value;
     }
-    for (const uint8_t button : {1, 8, 255})
+    for (const uint8_t button : {1, 8, 255}) {
         deliver({.jbutton = {SDL_JOYBUTTONDOWN, 0, button, SDL_PRESSED}});
+    }
     EXPECT_EQ(stick_lines(), 0x21);
 }
 
@@ -69,8 +70,9 @@ TEST_F(Event, GrabbedMouseGivesItsMotionAndButtons) {
     deliver({.motion = {SDL_MOUSEMOTION, 0, 0, 101, 51, -7, 9}});
     EXPECT_EQ(std::pair(mouse_dx, mouse_dy), std::pair(-7, 9));
 
-    for (const uint8_t button : {3, 0, 17})
+    for (const uint8_t button : {3, 0, 17}) {
         deliver({.button = {SDL_MOUSEBUTTONDOWN, 0, button, SDL_PRESSED}});
+    }
     EXPECT_EQ(stick_lines(), 0x20);
 }
 

@@ -59,8 +59,9 @@ TEST_F(FdcRead, TransfersEndWithTheirStatusAndId) {
         fdc_wait = wait;
         for (const auto& [what, command, count, sectors, expected] : cases) {
             std::vector<byte_vector> data;
-            for (const int sector : sectors)
+            for (const int sector : sectors) {
                 data.push_back(disk.tracks[(sector - 1) / 16][(sector - 1) % 16].data);
+            }
             const fdc_answer answer = read(command, count);
             EXPECT_EQ(answer.data, joined(data)) << what << ", wait " << wait;
             EXPECT_EQ(answer.result, expected) << what << ", wait " << wait;
@@ -81,8 +82,9 @@ TEST_F(FdcRead, ReadIdGoesRoundTheGoodIds) {
     track[1].status = 0xA0;
     track[2].status = 0xE0;
     insert({{.tracks = {{0, track}}}});
-    for (const int record : {1, 4, 1})
+    for (const int record : {1, 4, 1}) {
         EXPECT_THAT(ask({MFM | READ_ID, 0}), ElementsAre(0, 0, 0, 0, 0, record, 1));
+    }
     EXPECT_THAT(ask({READ_ID, 0}), ElementsAre(0x40, 0x01, 0, 0xFF, 0xFF, 0xFF, 0xFF)) << "no FM IDs";
     EXPECT_THAT(ask({MFM | READ_ID, 4}), ElementsAre(0x44, 0x01, 0, 0xFF, 0xFF, 0xFF, 0xFF)) << "unformatted";
 }

@@ -21,8 +21,9 @@ constexpr size_t BLOCK_HEAD = 8;
 /// Where the block's data begins.
 size_t find_block(const byte_vector& state, std::string_view tag) {
     size_t place = 32;
-    while (text_of(byte_view(state).subspan(place, 4)) != tag)
+    while (text_of(byte_view(state).subspan(place, 4)) != tag) {
         place += BLOCK_HEAD + read_le32(state, place + 4);
+    }
     return place + BLOCK_HEAD;
 }
 
@@ -65,8 +66,9 @@ TEST_F(MainBoard, BlocksHaveTheirSizes) {
         {"MEM ", 16},   {"MEM0", 65536},  {"MEM1", 4096},   {"MEM2", 16384}, {"MEM3", 65536},
         {"MEM4", 4096}, {"MEMA", 262144}, {"MEMB", 393216}, {"MAIN", 2236},  {"CRTC", 125},
         {"INTR", 148},  {"INT2", 4},      {"INT3", 8},      {"INT4", 4}};
-    for (const auto& [tag, size] : blocks)
+    for (const auto& [tag, size] : blocks) {
         EXPECT_EQ(read_le32(state, find_block(state, tag) - 4), size) << tag;
+    }
 }
 
 TEST_F(MainBoard, RunSavedInMidFrameResumesExactly) {

@@ -157,8 +157,9 @@ TEST(MainMemory, ProgramDrawsThroughTheAlu) {
     EXPECT_THAT(finish_program(emulator), ElementsAre(1 << 5, 5));
 
     const uint32_t planes_grb[] = {0xF0CCAA, 0xF0CCAA, 0xCCFC82, 0xF0CCAA, 0x0000CC, 0x00AA00};
-    for (size_t i = 0; i < std::size(planes_grb); ++i)
+    for (size_t i = 0; i < std::size(planes_grb); ++i) {
         EXPECT_EQ(read_le32(main_vram, i * 4), planes_grb[i]) << i;
+    }
 }
 
 TEST(MainMemory, OnlyWritesThatReachTheVramMarkIt) {
@@ -181,8 +182,9 @@ TEST(MainMemory, PowerOnPattern) {
         bool set = (row & 0xD00) == 0x100 || (row & 0xD00) == 0xC00 ||
                    ((row & 0xF00) == 0x500 && row < 0x2000) || ((row & 0xF00) == 0xA00 && row >= 0x1000);
         for (int group = 0; group < 4; ++group, set = !set) {
-            for (const bool stripe : {set, !set, set, !set})
+            for (const bool stripe : {set, !set, set, !set}) {
                 expected.insert(expected.end(), 16, stripe ? 0xFF : 0);
+            }
         }
     }
     for (int i = 0; i < 0x4000; ++i) expected.push_back(~expected[i]);

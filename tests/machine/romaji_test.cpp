@@ -13,8 +13,9 @@ namespace {
 uint8_t key_down() {
     for (const int row : {2, 3, 4, 5, 6, 7, 9}) {
         for (int column = 0; column < 8; ++column) {
-            if (!(key_scan[row] >> column & 1))
+            if (!(key_scan[row] >> column & 1)) {
                 return row << 4 | keyboard_is_pressed(KEY88_SHIFT) << 3 | column;
+            }
         }
     }
     return 0;

@@ -184,8 +184,9 @@ TEST_P(Basic, TextGoesThroughTheRomAndBack) {
     EXPECT_EQ(read_text(file), "10 A\r\n65000 \xB1\xF0\r\n");
 
     std::string longest_lines;
-    for (int number = 10; number < 30; ++number)
+    for (int number = 10; number < 30; ++number) {
         longest_lines += std::to_string(number) + " " + std::string(252, 'a' + number % 26) + "\r\n";
+    }
     load(longest_lines);
     EXPECT_EQ(run("savebas"), longest_lines);
 }

@@ -233,8 +233,9 @@ TEST_P(Engine, SsgVolumeEnvelopeAndNoise) {
         sound_write(0x0D, shape);
         const wave sound = rig.render(0.3).left;
         std::string heard;
-        for (const double time : {0.002, 0.09, 0.102, 0.19, 0.202, 0.29})
+        for (const double time : {0.002, 0.09, 0.102, 0.19, 0.202, 0.29}) {
             heard += sound.part(time, time + 0.008).rms() > full / 4 ? '1' : '0';
+        }
         EXPECT_EQ(heard, loud) << "shape " << shape;
     }
 

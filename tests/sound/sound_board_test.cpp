@@ -155,8 +155,10 @@ TEST(SoundBoard, PlaybackIsBusyUntilTheStopAddress) {
     for (const auto& [start, stop, limit, frames] : cases) {
         sound_write(BANK_2 + 0x00, 0x01);
         sound_write(BANK_2 + 0x01, 0x02);
-        for (const auto& [reg, word] : {std::pair{0x02, start}, {0x04, stop}, {0x0C, limit}, {0x09, 0x4000}})
+        for (const auto& [reg, word] :
+             {std::pair{0x02, start}, {0x04, stop}, {0x0C, limit}, {0x09, 0x4000}}) {
             sound_write_word(BANK_2 + reg, word);
+        }
         sound_write(BANK_2 + 0x00, 0xA0);
         int busy = 0;
         for (; busy < NEVER && (sound_in_46() & SOUND_STATUS_PCM_BUSY); ++busy) machine.run_frames(1);

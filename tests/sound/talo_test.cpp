@@ -58,8 +58,9 @@ TEST(Talo, SsgEnvelopeRepeatsAlternatesAndHolds) {
         rig.play(0, fm_sine({.mul = 4, .d1r = 19, .d2r = 19, .sl = 4, .ssg_eg = shape}));
         const wave sound = rig.render(0.17).left;
         std::string heard;
-        for (const double time : {0.003, 0.049, 0.059, 0.104, 0.114, 0.159})
+        for (const double time : {0.003, 0.049, 0.059, 0.104, 0.114, 0.159}) {
             heard += sound.part(time, time + 0.003).rms() > 500 ? '1' : '0';
+        }
         EXPECT_EQ(heard, loud) << "shape " << shape;
     }
 }

@@ -115,8 +115,9 @@ TEST_F(FailingWrites, AtAFileSizeLimit) {
 
 TEST_F(FailingWrites, InAReadOnlyDirectory) {
     // The programs that root starts from now on have to respect permissions like anyone's.
-    if (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0)
+    if (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0) {
         GTEST_SKIP() << "root stays almighty";
+    }
     write_files();
     for (const char* name : {"/work.d88", "/tape.cmt"}) fs::permissions(files + name, fs::perms::owner_read);
     fs::permissions(files, fs::perms::owner_read | fs::perms::owner_exec);

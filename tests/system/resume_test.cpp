@@ -238,8 +238,9 @@ protected:
 
     machine_image run_to(monitor_session& monitor, const std::string& stop) {
         monitor.ask("break " + stop);
-        if (monitor.ask("go").find("#1") == std::string::npos)
+        if (monitor.ask("go").find("#1") == std::string::npos) {
             throw std::runtime_error("never came to " + stop);
+        }
         monitor.ask("break main clear 1");
         monitor.ask("break sub clear 1");
         return save(monitor);
@@ -366,8 +367,9 @@ TEST_F(OlderStateFile, LoadsWithItsMessagesAndFinishesTheWork) {
                       [&](const auto& block) { return std::ranges::count(form.missing, block.tag); });
         put_back(old);
         std::string messages;
-        for (const auto& version : form.versions)
+        for (const auto& version : form.versions) {
             messages += "stateload : Statefile is old. (ver " + version + "?)\n";
+        }
 
         monitor_session monitor(home, {"-resumefile", "saved.sta"});
         EXPECT_THAT(monitor.program.output(), testing::StartsWith(messages));

@@ -37,8 +37,9 @@ protected:
         zeph_scrolled_window_set_policy(scrolled, ZEPH_POLICY_AUTOMATIC, ZEPH_POLICY_AUTOMATIC);
         zeph_widget_set_size(scrolled, width, height);
         zeph_widget* list = pack(scrolled, zeph_listbox_new());
-        for (int i = 0; i < items; ++i)
+        for (int i = 0; i < items; ++i) {
             zeph_container_add(list, zeph_shown(zeph_list_item_new_with_label(item_name(i))));
+        }
         return list;
     }
 

@@ -74,8 +74,9 @@ TEST_F(ZephScreen, AViewCutsWideCharactersAtBothEnds) {
 
 TEST_F(ZephScreen, TabsJoinTheBodyOnBothSidesOfTheOpenPage) {
     zeph_widget* notebook = add(zeph_notebook_new());
-    for (const char* tab : {"A", "B", "C"})
+    for (const char* tab : {"A", "B", "C"}) {
         zeph_notebook_append_page(notebook, zeph_shown(zeph_label_new(tab)), tab);
+    }
     zeph_notebook_set_page(notebook, 1);
     EXPECT_THAT(codes_at(0, 0, 8), testing::ElementsAre(156, 149, 156, 149, 157, 149, 157, 0));
     EXPECT_THAT(codes_at(0, 1, 7), testing::ElementsAre(150, 'A', 150, 'B', 150, 'C', 150));

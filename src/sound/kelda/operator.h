@@ -38,8 +38,9 @@ public:
     template <bool Lfo>
     int calc(int input, const kelda_ratio& chip, int pmv) {
         eg_count -= eg_count_diff;
-        if (eg_count <= 0) [[unlikely]]
-            eg_calc(chip);
+        if (eg_count <= 0) {
+            [[unlikely]] eg_calc(chip);
+        }
 
         const uint32_t angle = (pg_count >> PG_FRACTION_BITS) + (input >> 1);
         // Unsigned, as an inverted SSG-EG can go below 0.

@@ -54,8 +54,9 @@ void kelda_opna::set_channel_mask(int mask) {
 
 void kelda_opna::set_reg(int reg, uint8_t value) {
     if (reg >= RHYTHM_REG_KEY && reg < FM_REG_FIRST) return rhythm.set_reg(reg, value);
-    if (reg >= KELDA_BANK_2 && reg < KELDA_BANK_2 + SOUND2_REG_FLAG_CONTROL)
+    if (reg >= KELDA_BANK_2 && reg < KELDA_BANK_2 + SOUND2_REG_FLAG_CONTROL) {
         return set_adpcm_reg(reg - KELDA_BANK_2, value);
+    }
     switch (reg) {
         case FM_REG_LFO: set_lfo(value); break;
         case FM_REG_KEY:

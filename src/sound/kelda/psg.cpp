@@ -63,8 +63,9 @@ kelda_psg::kelda_psg() {
 
 void kelda_psg::reset() {
     for (uint8_t index = 0; index <= SSG_REG_SHAPE; ++index) set_reg(index, 0);
-    for (const uint8_t index : {SOUND_REG_SSG_ENABLE, SOUND_REG_PORT_A, SOUND_REG_PORT_B})
+    for (const uint8_t index : {SOUND_REG_SSG_ENABLE, SOUND_REG_PORT_A, SOUND_REG_PORT_B}) {
         set_reg(index, 0xFF);
+    }
 }
 
 void kelda_psg::set_clock(int clock, int rate) {

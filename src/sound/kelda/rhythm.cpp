@@ -103,8 +103,9 @@ void play(kelda_rhythm_sample& sound, int gain, uint8_t pan, kelda_block block) 
 kelda_rhythm::kelda_rhythm(int rate) {
     const bool loaded = load(rate);
     if (!loaded) sounds = {};
-    if (verbose_proc)
+    if (verbose_proc) {
         std::printf("(Loading Rhythm file is %s)..", loaded ? "success[OK]" : "failure[FAILED]");
+    }
 }
 
 bool kelda_rhythm::load(int rate) {

@@ -23,8 +23,9 @@ inline const auto kelda_cltable = [] {
         table[2 * i] = amplitude;
         table[2 * i + 1] = -amplitude;
     }
-    for (size_t i = KELDA_OCTAVE_ENTRIES; i < table.size(); ++i)
+    for (size_t i = KELDA_OCTAVE_ENTRIES; i < table.size(); ++i) {
         table[i] = table[i - KELDA_OCTAVE_ENTRIES] / 2;
+    }
     return table;
 }();
 

@@ -92,8 +92,9 @@ void ay8910_chip::envelope_generator::advance() {
 
 ay8910_chip::ay8910_chip(const sound_chip_config& config) : sample_rate(config.sample_rate) {
     std::vector<stream_channel> channels;
-    for (const char letter : {'A', 'B', 'C'})
+    for (const char letter : {'A', 'B', 'C'}) {
         channels.push_back({config.name + " #0 Ch " + letter, {config.psg_level}});
+    }
     stream = stream_create(channels, sample_rate,
                            [this](std::span<const stream_buffer> buffers) { update(buffers); });
 }
