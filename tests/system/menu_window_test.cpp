@@ -5,8 +5,11 @@
 
 namespace {
 
-/// Prints the monitor's frequency switch, at first and whenever it changes.
+/// Prints the monitor's frequency switch once Z has been typed, and then whenever it changes.
 constexpr const char* SWITCH_PRINTER = R"(
+await:  in a,(5)
+        inc a
+        jr z,await
         ld b,0FFh
 watch:  ld a,1
         out (40h),a
@@ -46,8 +49,12 @@ TEST(MenuWindow, F12AClickAndEscChangeTheRunningMachine) {
 
         const child_process program =
             start_velmora(home, {"-nosound", "-nouse_joy", "-printer", "switch"}, display.variables(library));
-        ASSERT_TRUE(prints({0}));
-        ASSERT_TRUE(display.focus_window(640, 420));
+        // SDL drops the keys that come while it sets the window up.
+        ASSERT_TRUE(eventually([&] {
+            if (!display.focus_window(640, 420)) return false;
+            display.xdotool({"keydown", "z", "sleep", "0.05", "keyup", "z"});
+            return read_file(home / "switch") == byte_vector{0};
+        }));
 
         display.xdotool({"key", "F12"});
         ASSERT_TRUE(shows(100, 380, MENU_GREY));
