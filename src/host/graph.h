@@ -40,7 +40,6 @@ enum {
 constexpr int STATUS_AREA_HEIGHT = 20;
 constexpr int STATUS_PANES = 3;
 
-constexpr value_range SCREEN_SIZE_RANGE{SCREEN_SIZE_HALF, SCREEN_SIZE_DOUBLE};
 constexpr value_range WINDOW_SIZE_RANGE{1, 65536};
 constexpr value_range STATUS_COLOR_RANGE{0, 0xFFFFFF};
 

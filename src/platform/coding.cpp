@@ -58,9 +58,3 @@ std::vector<host_character> coding_split(std::string_view text) {
     }
     return characters;
 }
-
-std::string coding_to_sjis(std::string_view text) {
-    std::string sjis;
-    for (const auto& character : coding_split(text)) sjis += character.sjis;
-    return sjis;
-}

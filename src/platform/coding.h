@@ -19,6 +19,3 @@ struct host_character {
 
 /// Joining the `host` members gives `text` again, so a name can be edited without spoiling it.
 std::vector<host_character> coding_split(std::string_view text);
-
-/// A UTF-8 text or a host file name as the screen shows it.
-std::string coding_to_sjis(std::string_view text);

@@ -78,10 +78,13 @@ TEST(Path, KnowsTheRootsFromWhichDrivesAreListed) {
 
 TEST(Coding, ShowsWhatShiftJisHasAndKeepsEveryHostByte) {
     const std::string name = "aあｱ漢é\xFF\xE3\x81";
-    EXPECT_EQ(coding_to_sjis(name), "a\x82\xA0\xB1\x8A\xBF????");
-
+    std::string shown;
     std::string joined;
-    for (const auto& character : coding_split(name)) joined += character.host;
+    for (const auto& character : coding_split(name)) {
+        shown += character.sjis;
+        joined += character.host;
+    }
+    EXPECT_EQ(shown, "a\x82\xA0\xB1\x8A\xBF????");
     EXPECT_EQ(joined, name);
 }
 
