@@ -100,6 +100,7 @@ constexpr keymap_override keymap_106_directx{SYMBOLS_106_DIRECTX, SCANCODES_106_
 constexpr keymap_override keymap_101_directx{SYMBOLS_101_DIRECTX, SCANCODES_101_DIRECTX};
 
 constexpr int DIRECTX_CARET_SCANCODE = 144;
+constexpr int X_BRACKETLEFT_KEYCODE = 35;
 
 /// In `scancode_to_key88`: the key's symbol decides.
 constexpr int BY_SYMBOL = -1;
@@ -157,7 +158,10 @@ void load_builtin(const std::string& driver) {
         apply_override(japanese ? keymap_106_directx : keymap_101_directx, false);
         add_numlock(scancode_to_key88[DIRECTX_CARET_SCANCODE], KEY88_KP_DIVIDE);
     } else {
-        apply_override(japanese ? keymap_106 : keymap_101, reports_x_keycodes(driver));
+        const bool x_keycodes = reports_x_keycodes(driver);
+        apply_override(japanese ? keymap_106 : keymap_101, x_keycodes);
+        // X names a key by its top. In the Japanese layout this one would pass for the US "[", which is "@".
+        if (japanese && x_keycodes) scancode_to_key88[X_BRACKETLEFT_KEYCODE] = KEY88_BRACKETLEFT;
     }
 }
 

@@ -27,6 +27,8 @@ TEST(Keymap, BuiltInTablesDependOnKeyboardAndDriver) {
         {1, "x11", SDLK_h, 43, KEY88_h},
         {1, "x11", SDLK_END, 115, KEY88_HELP},
         {1, "x11", SDLK_BACKSLASH, 51, KEY88_BRACKETRIGHT},
+        {1, "x11", SDLK_LEFTBRACKET, 34, KEY88_AT},           // with X in the US layout
+        {1, "x11", SDLK_LEFTBRACKET, 35, KEY88_BRACKETLEFT},  // and in the Japanese one
         {1, "x11", SDLK_BACKQUOTE, 49, KEY88_INVALID},
         {1, "x11", SDLK_LAST, 0, KEY88_INVALID},
         {1, "x11", SDLK_PAGEUP, 0, KEY88_ROLLDOWN},
