@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "emu.h"
@@ -21,6 +22,10 @@ constexpr int JOY_THRESHOLD = 0x4000;
 /// Keys give the characters that they type, not their places on the emulated keyboard.
 bool unicode_on = false;
 
+/// The codes with which keys went down on the machine. A key comes up with the same one, although the pause
+/// or the software NumLock may have changed its meaning since.
+std::map<SDLKey, int> machine_keys_down;
+
 /// Whether the stick is up, down, left and right.
 std::array<bool, 4> joy_axis_state{};
 
@@ -31,6 +36,17 @@ int key_code(const SDL_keysym& key) {
     if (!unicode_on) return keymap_key(key.sym, key.scancode);
     if (key88_is_printable(key.unicode)) return key.unicode;
     return key88_is_printable(key.sym) ? key.sym : keymap_symbol(key.sym);
+}
+
+void on_key_down(const SDL_keysym& key) {
+    const int code = key_code(key);
+    if (!unicode_on) machine_keys_down[key.sym] = code;
+    keyboard_key_event(code, true);
+}
+
+void on_key_up(const SDL_keysym& key) {
+    const auto down = machine_keys_down.extract(key.sym);
+    keyboard_key_event(down ? down.mapped() : key_code(key), false);
 }
 
 void on_active(const SDL_ActiveEvent& event) {
@@ -82,8 +98,8 @@ void on_quit() {
 void handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_ACTIVEEVENT: return on_active(event.active);
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: return keyboard_key_event(key_code(event.key.keysym), event.type == SDL_KEYDOWN);
+        case SDL_KEYDOWN: return on_key_down(event.key.keysym);
+        case SDL_KEYUP: return on_key_up(event.key.keysym);
         case SDL_MOUSEMOTION: return on_mouse_motion(event.motion);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: return on_mouse_button(event.button);

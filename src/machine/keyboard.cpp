@@ -192,6 +192,9 @@ void pause_key_press(int code) {
     if (assignment == FKEY_PAUSE || (assignment == FKEY_NONE && code == KEY88_ESC)) pause_resume();
 }
 
+/// What is let go during the pause must not be down when the machine runs on. No action is run.
+void pause_release(int code) { keyboard_release(key_assign[code] == FKEY_NONE ? code : key_assign[code]); }
+
 void machine_mouse_motion(int x, int y, bool absolute) {
     if (!absolute) return mouse_add_motion(x, y);
     mouse_add_motion(x - mouse_x, y - mouse_y);
@@ -310,23 +313,24 @@ void keyboard_key_event(int code, bool pressed) {
     const emu_mode mode = emu_get_mode();
     if (mode == MODE_EXEC) machine_key_event(code, pressed);
     if (mode == MODE_MENU) (pressed ? zeph_event_key_press : zeph_event_key_release)(menu_key_of(code));
-    if (mode == MODE_PAUSE && pressed) pause_key_press(code);
+    if (mode == MODE_PAUSE) (pressed ? pause_key_press : pause_release)(code);
 }
 
 void keyboard_button_event(int code, bool pressed) {
     const emu_mode mode = emu_get_mode();
     if (mode == MODE_EXEC) machine_button_event(code, pressed);
     if (mode == MODE_MENU) (pressed ? zeph_event_button_press : zeph_event_button_release)(code);
+    if (mode == MODE_PAUSE && !pressed) pause_release(code);
 }
 
 void keyboard_joystick_event(int code, bool pressed) {
-    if (emu_get_mode() != MODE_EXEC) return;
+    if (emu_get_mode() == MODE_MENU) return;
     if (joy_swap_button && code == KEY88_STICK_BUTTON1) {
         code = KEY88_STICK_BUTTON2;
     } else if (joy_swap_button && code == KEY88_STICK_BUTTON2) {
         code = KEY88_STICK_BUTTON1;
     }
-    machine_button_event(code, pressed);
+    keyboard_button_event(code, pressed);
 }
 
 void keyboard_mouse_motion(int x, int y, bool absolute) {

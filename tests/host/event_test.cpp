@@ -10,8 +10,10 @@
 
 namespace {
 
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << "the queue is full"; }
+
 void deliver(SDL_Event event) {
-    ASSERT_EQ(SDL_PushEvent(&event), 0) << "the queue is full";
+    push(event);
     event_update();
 }
 
@@ -74,6 +76,24 @@ TEST_F(Event, GrabbedMouseGivesItsMotionAndButtons) {
         deliver({.button = {SDL_MOUSEBUTTONDOWN, 0, button, SDL_PRESSED}});
     }
     EXPECT_EQ(stick_lines(), 0x20);
+}
+
+TEST_F(Event, WhatIsLetGoDuringThePauseDoesNotStayDown) {
+    start({"-numlock", "-cursor", "-joystick"});
+    const SDLKey keys[] = {SDLK_j, SDLK_LEFTBRACKET, SDLK_UP};
+    for (const SDLKey key : keys) deliver({.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, key}}});
+    deliver({.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, SDLK_a}}});
+    deliver({.jaxis = {SDL_JOYAXISMOTION, 0, 0, 32767}});
+    const int codes[] = {KEY88_KP_1, KEY88_AT, KEY88_KP_8, KEY88_STICK_RIGHT};
+    for (const int code : codes) ASSERT_TRUE(keyboard_is_pressed(code)) << code;
+
+    for (const SDLKey key : keys) push({.key = {SDL_KEYUP, 0, SDL_RELEASED, {0, key}}});
+    push({.jaxis = {SDL_JOYAXISMOTION, 0, 0, 0}});
+    push({.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, SDLK_ESCAPE}}});
+    emu_request_mode(MODE_PAUSE);
+    ASSERT_TRUE(emu_run_mode());
+    for (const int code : codes) EXPECT_FALSE(keyboard_is_pressed(code)) << code;
+    EXPECT_TRUE(keyboard_is_pressed(KEY88_a));
 }
 
 TEST_F(Event, LosingTheKeyboardPausesButLosingThePointerDoesNot) {
