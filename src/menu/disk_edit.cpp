@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int NAME_BYTES = 16;
-
 using disk_operation = std::function<d88_result(const file_handle& file, int drive, int image)>;
 
 menu_error error_of(d88_result result) {
@@ -72,7 +70,7 @@ void begin_dialog(int drive, const char* english, const char* japanese) {
 void ask_name(int drive) {
     begin_dialog(drive, " Rename", " の 名前を変更します ");
     menu_dialog_add_separator();
-    menu_dialog_add_entry(zeph_text(ZEPH_KANJI_SJIS, selected_image(drive).name), NAME_BYTES,
+    menu_dialog_add_entry(zeph_text(ZEPH_KANJI_SJIS, selected_image(drive).name), D88_NAME_LENGTH,
                           running(drive, rename_to_entry));
     menu_dialog_add_button(menu_say("  OK  ", " 変更 "), running(drive, rename_to_entry));
     menu_dialog_finish(menu_say("CANCEL", " 取消 "));
@@ -108,6 +106,14 @@ void ask_append(int drive) {
     menu_dialog_finish(menu_say(" CANCEL ", " 取消 "));
 }
 
+// Behind a broken image the new one could not be found, or would become the end of that image.
+menu_error append_outside_drives(file_handle& file) {
+    int64_t offset = 0;
+    if (d88_find_image(file, D88_MAX_IMAGES - 1, offset) == D88_BAD_IMAGE) return MENU_ERROR_BROKEN;
+    const menu_error error = error_of(d88_append_blank(file, D88_NO_DRIVE));
+    return error == MENU_ERROR_NONE && !file_close(file) ? MENU_ERROR_WRITE : error;
+}
+
 void append_blank_to(const std::string& path) {
     file_handle file = file_open(FILE_KIND_DISK, path, "r+b");
     if (!file && file_open(FILE_KIND_DISK, path, "rb")) return menu_file_error_dialog(MENU_ERROR_READ_ONLY);
@@ -119,8 +125,7 @@ void append_blank_to(const std::string& path) {
             return menu_disk_image_operation(drive, append_blank, menu_disk_refresh);
         }
     }
-    const menu_error error = error_of(d88_append_blank(file, D88_NO_DRIVE));
-    menu_file_error_dialog(error == MENU_ERROR_NONE && !file_close(file) ? MENU_ERROR_WRITE : error);
+    menu_file_error_dialog(append_outside_drives(file));
 }
 
 void blank_file_selected(const std::string& path) {
@@ -137,7 +142,7 @@ void blank_file_selected(const std::string& path) {
 }  // namespace
 
 zeph_text menu_image_name(const d88_image_info& image) {
-    return zeph_text(ZEPH_KANJI_SJIS, image.name).padded(NAME_BYTES);
+    return zeph_text(ZEPH_KANJI_SJIS, image.name).padded(D88_NAME_LENGTH);
 }
 
 void menu_disk_edit(int drive) {

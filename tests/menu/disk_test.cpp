@@ -138,6 +138,10 @@ TEST_F(DiskPage, FailuresAreReportedAndLeaveTheFilesAlone) {
     visit(DISK_PAGE, [] {
         click({"Create Blank", "  OK  "});
         expect_error("Error / can't open the file.");
+        for (const char* name : {"broken.d88", "text.d88"}) {
+            click({"Create Blank", name, "  OK  ", " APPEND "});
+            expect_error("Error / maybe broken.");
+        }
         click({"[2:]           OPEN", "text.d88", "  OK  "});
         expect_error("File in DRIVE 2: / can't open the file, or bad format.");
 
@@ -150,6 +154,11 @@ TEST_F(DiskPage, FailuresAreReportedAndLeaveTheFilesAlone) {
         expect_error("File in DRIVE 1: / can't write the file.");
         click({"Create Blank", "  OK  ", " APPEND "});
         expect_error("Error / can't write the file.");
+
+        click({"[1:]          CLOSE", "[1:]           OPEN", "game.d88", "  OK  "});
+        const file_size_limit full_disk(std::filesystem::file_size("game.d88") + 1000);
+        click({"CHANGE ATTRIBUTE", "APPEND BLANK", " APPEND "});
+        expect_error("File in DRIVE 1: / WRITE Error.");
     });
     EXPECT_TRUE(read_disks("game.d88") == disks);
     EXPECT_TRUE(read_file("broken.d88") == broken);
