@@ -116,9 +116,9 @@ TEST_F(MiscPage, ALoadedStateRunsOnAsItWasSaved) {
     EXPECT_EQ(select_main_cpu, 0);
 }
 
-TEST_F(MiscPage, AFailedLoadKeepsTheMenuAndShowsTheEmptyDrives) {
+TEST_F(MiscPage, AFailedLoadKeepsTheMenuAndShowsThatTheMediaAreOut) {
     write_disks("game.d88", {standard_disk("GAME", 2)});
-    emulator.start({"game.d88"});
+    emulator.start({"-tapesave", "out.cmt", "game.d88"});
     visit(MISC_PAGE, [] {
         click({"STATE SAVE", " OK "});
         std::filesystem::resize_file(file_state, 1000);
@@ -127,6 +127,10 @@ TEST_F(MiscPage, AFailedLoadKeepsTheMenuAndShowsTheEmptyDrives) {
         click({" OK ", " DISK "});
         EXPECT_TRUE(menu_stays_open());
         EXPECT_FALSE(shows("GAME"));
+        click({"Show Filename"});
+        EXPECT_TRUE(shows("[1:] (No Image File)"));
+        click({"  OK  ", " TAPE "});
+        EXPECT_TRUE(shows("for Save :(No File)"));
     });
 }
 
