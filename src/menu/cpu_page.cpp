@@ -55,7 +55,8 @@ struct number_field {
     double unit = 1;  ///< of the choices' values
     bool fractions = false;
     double current;
-    double normal;              ///< what confirming no number at all stands for
+    double normal;              ///< what confirming nothing, or 0, stands for
+    bool strict = false;        ///< a text that is no number does not count as 0
     void (*set)(double value);  ///< ignores a value that is out of range
     std::string (*show)();
 };
@@ -67,8 +68,9 @@ std::optional<double> number_in(const number_field& field, const std::string& te
     char* end = nullptr;
     const double value =
         field.fractions ? std::strtod(digits.c_str(), &end) : std::strtol(digits.c_str(), &end, 10);
-    if (confirmed && value == 0) return field.normal;
-    return *end == '\0' ? std::optional(value) : std::nullopt;
+    const bool complete = *end == '\0';
+    if (confirmed && value == 0 && (complete || !field.strict)) return field.normal;
+    return complete ? std::optional(value) : std::nullopt;
 }
 
 zeph_widget* number_combo(const number_field& field, int width) {
@@ -154,6 +156,7 @@ zeph_widget* boost_row() {
         .choices = whole_numbers({1, 2, 4, 8, 16}),
         .current = static_cast<double>(boost),
         .normal = 1,
+        .strict = true,
         .set = menu_cpu_boost_changed,
         .show = [] { return text_format("%4d", boost); },
     };

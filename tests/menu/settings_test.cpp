@@ -79,6 +79,8 @@ TEST_F(Settings, NumbersApplyAsTheyAreTyped) {
         {"[%]", speed, "fast", 7, 100, " 100"},
         {"      (Range =   1-", power, "101", 10, 10, "  10"},
         {"      (Range =   1-", power, "0", 1, 1, "   1"},
+        {"      (Range =   1-", power, "8", 8, 8, "   8"},
+        {"      (Range =   1-", power, "fast", 8, 8, "   8"},
     };
     emulator.start();
     visit(CPU_PAGE, [&] {
