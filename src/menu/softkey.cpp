@@ -48,6 +48,7 @@ zeph_widget* five_function_keys(int first_number, int first_code, int margin) {
     return menu_hbox(keys);
 }
 
+// The last gap of each row brings the keypad's keys under one another.
 // clang-format off
 zeph_widget* older_keyboard() {
     return menu_vbox({

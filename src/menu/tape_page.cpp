@@ -92,6 +92,8 @@ zeph_widget* save_rows() {
     });
 }
 
+zeph_widget* menu_tape_rows() { return menu_vbox({load_rows(), menu_hseparator(), save_rows()}); }
+
 zeph_widget* timings() {
     return menu_vbox(menu_radios(
         {
@@ -115,8 +117,7 @@ void menu_tape_refresh() {
 
 zeph_widget* menu_page_tape() {
     zeph_widget* page = menu_vbox({
-        menu_frame(menu_say(" Tape image ", " テープイメージ "),
-                   menu_vbox({load_rows(), menu_hseparator(), save_rows()})),
+        menu_frame(menu_say(" Tape image ", " テープイメージ "), menu_tape_rows()),
         menu_frame(menu_say(" Tape Load Timing ", " テープロードの処理方法 "), timings()),
     });
     menu_tape_refresh();

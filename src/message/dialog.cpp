@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t MAX_WIDGETS = 12;
+
 zeph_widget* window = nullptr;
 zeph_widget* keys = nullptr;
 zeph_dialog boxes{};
@@ -18,7 +20,7 @@ zeph_widget* entry = nullptr;
 std::string entry_text;
 
 bool add(zeph_widget* box, zeph_widget* widget) {
-    overflowed = menu_dialog_widgets.size() == MENU_DIALOG_MAX_WIDGETS;
+    overflowed = menu_dialog_widgets.size() == MAX_WIDGETS;
     if (overflowed) {
         std::fprintf(stderr, "%s %d\n", __FILE__, __LINE__);
         zeph_widget_destroy_tree(widget);

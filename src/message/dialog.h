@@ -2,14 +2,12 @@
 // from the top down, and every answer closes it before its handler runs.
 #pragma once
 
-#include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "zeph/zeph.h"
 
-/// Any further widget is refused, with a message.
-constexpr size_t MENU_DIALOG_MAX_WIDGETS = 12;
-
+/// A dialog takes 12 widgets. Any further one is refused, with a message.
 void menu_dialog_create();
 void menu_dialog_add_label(const zeph_text& text);
 void menu_dialog_add_separator();
