@@ -9,6 +9,9 @@ namespace {
 
 constexpr const char* STAND_IN = "?";
 
+// Beyond it come the vendors' and the user's own characters, for which the kanji ROM has other glyphs.
+constexpr uint8_t LAST_JIS_LEAD = 0xEA;
+
 class sjis_converter {
 public:
     sjis_converter() = default;
@@ -27,6 +30,7 @@ public:
         if (!usable() || iconv(handle, &in, &in_left, &out, &out_left) != 0 || out == result.data()) {
             return STAND_IN;
         }
+        if (static_cast<uint8_t>(result[0]) > LAST_JIS_LEAD) return STAND_IN;
         return {result.data(), out};
     }
 

@@ -77,14 +77,14 @@ TEST(Path, KnowsTheRootsFromWhichDrivesAreListed) {
 }
 
 TEST(Coding, ShowsWhatShiftJisHasAndKeepsEveryHostByte) {
-    const std::string name = "aあｱ漢é\xFF\xE3\x81";
+    const std::string name = "aあｱ漢熙髙é\xFF\xE3\x81";
     std::string shown;
     std::string joined;
     for (const auto& character : coding_split(name)) {
         shown += character.sjis;
         joined += character.host;
     }
-    EXPECT_EQ(shown, "a\x82\xA0\xB1\x8A\xBF????");
+    EXPECT_EQ(shown, "a\x82\xA0\xB1\x8A\xBF\xEA\xA4?????");
     EXPECT_EQ(joined, name);
 }
 
