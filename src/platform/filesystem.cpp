@@ -51,6 +51,11 @@ file_status file_stat(const std::string& path) {
 
 bool dir_exists(const std::string& path) { return file_stat(path) == FILE_STAT_DIRECTORY; }
 
+bool file_is_regular(const std::string& path) {
+    const auto status = stat_of(path);
+    return status && S_ISREG(status->st_mode);
+}
+
 bool file_same_path(std::FILE* stream, const std::string& path) {
     struct stat opened {};
     const auto named = stat_of(path);

@@ -12,6 +12,9 @@ enum file_status { FILE_STAT_MISSING, FILE_STAT_DIRECTORY, FILE_STAT_FILE };
 file_status file_stat(const std::string& path);
 bool dir_exists(const std::string& path);
 
+/// False also for a pipe or a device, which may block and may never end.
+bool file_is_regular(const std::string& path);
+
 /// True when `path` leads to the file that `stream` has open, however it is spelt and through whatever links.
 /// The name that it was opened by says nothing: the file may have been renamed or replaced since.
 bool file_same_path(std::FILE* stream, const std::string& path);

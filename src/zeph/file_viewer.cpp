@@ -69,8 +69,7 @@ line_list read_hex_lines(const file_handle& file) {
 }
 
 std::optional<line_list> read_lines(const std::string& path) {
-    const file_handle file =
-        file_stat(path) == FILE_STAT_FILE ? file_open(FILE_KIND_VIEW, path, "rb") : nullptr;
+    const file_handle file = file_is_regular(path) ? file_open(FILE_KIND_VIEW, path, "rb") : nullptr;
     if (!file) return std::nullopt;
     auto lines = text_lower(path).ends_with(".txt") ? read_text_lines(file) : read_hex_lines(file);
     if (lines && lines->size() == MAX_LINES) lines->back() = "........To be continued.";

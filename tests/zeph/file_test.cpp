@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "fixture.h"
 #include "support/files.h"
 
@@ -102,6 +104,8 @@ TEST_F(ZephFiles, TheViewerShowsTextOrHex) {
 
     EXPECT_FALSE(zeph_file_viewer_open(dir.path()));
     EXPECT_FALSE(zeph_file_viewer_open(dir / "missing"));
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), S_IRWXU), 0);
+    EXPECT_FALSE(zeph_file_viewer_open(dir / "pipe"));
 }
 
 }  // namespace
