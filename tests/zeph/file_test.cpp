@@ -80,6 +80,16 @@ TEST_F(ZephFiles, ATypedDirectoryIsListedAndAnyOtherNameConfirms) {
     EXPECT_EQ(chosen, dir / "café2");
 }
 
+TEST_F(ZephFiles, EditingANameTakesWholeCharactersAndSparesTheRest) {
+    // Taken for Shift-JIS, the directory's last byte would swallow the separator.
+    select_from(write_file(dir / "あ/%s%n\xE3\x81é表😀ｱ", ""));
+    EXPECT_THAT(toolkit_screen(), testing::HasSubstr("Filename %s%n???##?# "));
+    zeph_widget_set_focus(zeph_file_selection_parts(selection).filename_entry);
+    for (const int key : {KEY88_LEFT, KEY88_BS, KEY88_LEFT, KEY88_DEL}) toolkit_key(key);
+    enter("x");
+    EXPECT_EQ(chosen, dir / "あ/%s%n\xE3\x81éxｱ");
+}
+
 TEST_F(ZephFiles, APathThatCannotBeListedStaysInTheEntry) {
     const std::string path = dir / (std::string(1100, 'x') + "/name");
     select_from(path);
