@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <new>
 #include <utility>
 
 #include "host/event.h"
@@ -103,12 +104,14 @@ void zeph_set_mouse_cursor(bool on) {
     if (std::exchange(zeph_mouse_cursor_shown, on) != on) zeph_redraw_pending = true;
 }
 
-void zeph_main() {
+void zeph_main() try {
     screen_menu_set_palette_dirty();
     show();
     zeph_main_running = true;
     while (!quit_requested && zeph_main_round()) wait_idle();
     zeph_main_running = false;
+} catch (const std::bad_alloc&) {
+    zeph_out_of_memory();
 }
 
 bool zeph_main_round() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -104,11 +105,15 @@ void zeph_fatal(const char* condition, const char* message, const char* file, in
     run_fatal_exit();
 }
 
-zeph_widget* zeph_widget_alloc(zeph_type type, zeph_type_data data) {
+void zeph_out_of_memory() { zeph_fatal("FALSE", "memory exhoused"); }
+
+zeph_widget* zeph_widget_alloc(zeph_type type, zeph_type_data data) try {
     auto owner = std::make_unique<zeph_widget>(type, std::move(data));
     zeph_widget* widget = owner.get();
     zeph_widget_pool.emplace(widget, std::move(owner));
     return widget;
+} catch (const std::bad_alloc&) {
+    zeph_out_of_memory();
 }
 
 void zeph_widget_free_all() { zeph_widget_pool.clear(); }

@@ -237,6 +237,8 @@ struct zeph_widget {
 [[noreturn]] void zeph_fatal(const char* condition, const char* message = "---",
                              const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
+[[noreturn]] void zeph_out_of_memory();
+
 zeph_widget* zeph_widget_alloc(zeph_type type, zeph_type_data data = {});
 void zeph_widget_free_all();
 

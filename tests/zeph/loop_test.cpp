@@ -41,6 +41,13 @@ TEST_F(ZephLoop, AHeldClickPagesUntilTheSliderHasPassedTheMouse) {
     }
 }
 
+TEST_F(ZephLoop, RunningOutOfMemoryTakesTheFatalExit) {
+    zeph_widget* bar = add_scale(0, 0, 100, 52);
+    toolkit_hold({40, 0});
+    zeph_signal_connect(bar, "value_changed", [] { throw std::bad_alloc(); });
+    EXPECT_EXIT(zeph_main(), testing::ExitedWithCode(255), "message = memory exhoused");
+}
+
 TEST_F(ZephLoop, TheCursorBlinksAndTheMouseMarkFollowsTheMouse) {
     const host_pixel ink = graph_pixel({0x00, 0x00, 0x9C});
     const host_pixel field = graph_pixel({0xFF, 0xFF, 0xFF});
