@@ -88,6 +88,11 @@ void zeph_draw_frame(zeph_rect area, zeph_shadow shape) {
     zeph_put_cell(area.x, area.y, upper, TOP_LEFT);
 }
 
+void zeph_draw_titled_frame(zeph_rect area, zeph_shadow shape, const zeph_text& title) {
+    zeph_draw_frame(area, shape);
+    zeph_draw_label(area.x + 1, area.y, PLAIN, title);
+}
+
 void zeph_draw_check(int x, int y, bool active) {
     zeph_put_cell(x, y, PLAIN, CHECK_LEFT_EDGE);
     zeph_put_cell(x + 1, y, FIELD, active ? CHECK_ON : CHECK_OFF);
@@ -109,6 +114,22 @@ void zeph_draw_logo(int x, int y) {
                            {ZEPH_GLYPH_LOGO, column + row * ZEPH_LOGO_COLUMNS * ZEPH_CELL_HEIGHT});
         }
     }
+}
+
+void zeph_draw_button(zeph_rect area, bool active, zeph_widget* button) {
+    zeph_draw_frame(area, active ? ZEPH_SHADOW_IN : ZEPH_SHADOW_OUT);
+    zeph_hitmap_put(area, button);
+}
+
+void zeph_draw_scrolled_frame(zeph_rect area, zeph_widget* scrolled) {
+    zeph_draw_frame(area, ZEPH_SHADOW_DARK);
+    zeph_hitmap_put(area, scrolled);
+}
+
+void zeph_draw_list_item(bool focused, bool selected, bool cursor, zeph_widget* item) {
+    const zeph_style style{focused ? ZEPH_COLOR_FOCUS : ZEPH_COLOR_TEXT, ZEPH_COLOR_FIELD, selected, cursor};
+    zeph_put_text(item->area.x, item->area.y, style, item->child()->name, {.width = item->area.width});
+    zeph_hitmap_put(item->area, item);
 }
 
 void zeph_draw_entry_text(int x, int y, const zeph_text& text, zeph_text_view view, zeph_widget* widget) {

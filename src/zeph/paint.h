@@ -18,6 +18,7 @@ struct zeph_tab_row {
 /// Blanks the interior.
 void zeph_draw_frame(zeph_rect area, zeph_shadow shape);
 
+void zeph_draw_titled_frame(zeph_rect area, zeph_shadow shape, const zeph_text& title);
 void zeph_draw_check(int x, int y, bool active);
 void zeph_draw_radio(int x, int y, bool active);
 void zeph_draw_vline(int x, int y, int height);
@@ -28,6 +29,9 @@ zeph_tab_row zeph_draw_notebook(zeph_rect area);
 
 // These also enter their widget in the hit map.
 
+void zeph_draw_button(zeph_rect area, bool active, zeph_widget* button);
+void zeph_draw_scrolled_frame(zeph_rect area, zeph_widget* scrolled);
+void zeph_draw_list_item(bool focused, bool selected, bool cursor, zeph_widget* item);
 void zeph_draw_entry_text(int x, int y, const zeph_text& text, zeph_text_view view, zeph_widget* widget);
 void zeph_draw_combo_arrow(int x, int y, bool focused, zeph_widget* combo);
 void zeph_draw_tab(zeph_tab_row& row, bool current, bool focused, zeph_widget* page);

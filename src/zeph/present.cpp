@@ -9,7 +9,7 @@
 namespace {
 
 // By `zeph_color`.
-constexpr palette_rgb MENU_PALETTE{{
+constexpr palette_rgb menu_palette_table{{
     {0x00, 0x00, 0x00},  // text
     {0xD6, 0xD6, 0xD6},  // background
     {0xFF, 0xFF, 0xFF},  // light edge
@@ -31,13 +31,15 @@ constexpr palette_rgb MENU_PALETTE{{
 bool menu_palette_dirty = true;
 bool menu_redraw_all = false;
 
+void screen_menu_set_palette() { graph_set_palette(menu_palette_table); }
+
 }  // namespace
 
 void screen_menu_set_redraw() { menu_redraw_all = true; }
 void screen_menu_set_palette_dirty() { menu_palette_dirty = true; }
 
 void screen_menu_draw_step() {
-    if (std::exchange(menu_palette_dirty, false)) graph_set_palette(MENU_PALETTE);
+    if (std::exchange(menu_palette_dirty, false)) screen_menu_set_palette();
     if (std::exchange(menu_redraw_all, false)) {
         screen_draw_menu_and_status();
     } else {

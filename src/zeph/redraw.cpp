@@ -40,8 +40,7 @@ void draw_window(const zeph_widget* window) {
 }
 
 void draw_button(zeph_widget* button) {
-    zeph_draw_frame(button->area, zeph_button_is_active(button) ? ZEPH_SHADOW_IN : ZEPH_SHADOW_OUT);
-    zeph_hitmap_put(button->area, button);
+    zeph_draw_button(button->area, zeph_button_is_active(button), button);
     draw_child(button, button->area.x + 1, button->area.y + 1, join_ring(button));
 }
 
@@ -56,8 +55,7 @@ void draw_marked_button(zeph_widget* button, void (*draw_mark)(int x, int y, boo
 
 void draw_frame(const zeph_widget* frame, bool underlined) {
     const zeph_rect inside = frame->area.interior();
-    zeph_draw_frame(frame->area, frame->as<zeph_frame_data>().shadow);
-    zeph_draw_label(inside.x, frame->area.y, {}, frame->name);
+    zeph_draw_titled_frame(frame->area, frame->as<zeph_frame_data>().shadow, frame->name);
     if (zeph_widget* child = frame->child()) {
         draw(child, inside.x + offset_for(child->halign, inside.width - child->area.width), inside.y,
              underlined);
@@ -125,10 +123,7 @@ void draw_list_item(zeph_widget* item) {
     if (item->parent->type != ZEPH_TYPE_LISTBOX || item->area.height == 0) return;
     const auto& list = item->parent->as<zeph_listbox_data>();
     const bool selected = item == list.selected;
-    const zeph_style style{item->parent == zeph_focus() ? ZEPH_COLOR_FOCUS : ZEPH_COLOR_TEXT,
-                           ZEPH_COLOR_FIELD, selected, item == list.cursor && !selected};
-    zeph_put_text(item->area.x, item->area.y, style, item->child()->name, {.width = item->area.width});
-    zeph_hitmap_put(item->area, item);
+    zeph_draw_list_item(item->parent == zeph_focus(), selected, item == list.cursor && !selected, item);
 }
 
 void draw_scale(const zeph_widget* scale) {
@@ -152,8 +147,7 @@ void draw_scrolled_window(zeph_widget* scrolled) {
     draw_scroll_bar(data.vertical, area.x + area.width - 1, area.y);
 
     const zeph_rect frame{area.x, area.y, data.horizontal.view + 2, data.vertical.view + 2};
-    zeph_draw_frame(frame, ZEPH_SHADOW_DARK);
-    zeph_hitmap_put(frame, scrolled);
+    zeph_draw_scrolled_frame(frame, scrolled);
     zeph_screen_set_clip(frame.interior());
     draw_child(scrolled, area.x + 1 - data.horizontal.drawn_value, area.y + 1 - data.vertical.drawn_value);
     zeph_screen_reset_clip();
