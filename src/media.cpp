@@ -110,6 +110,11 @@ void media_close_devices() {
     for (const auto& device : DEVICES) device.close();
 }
 
+void media_forget_names() {
+    file_disk = {};
+    for (const auto& device : DEVICES) device.name->clear();
+}
+
 bool media_open_disk(std::string name, bool readonly) {
     media_eject_all();
     if (!media_insert_disk(0, std::move(name), 0, readonly)) return false;

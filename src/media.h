@@ -28,6 +28,9 @@ void run_insert_disks();
 void media_open_devices();
 void media_close_devices();
 
+/// For when every medium is closed for good: a name would make it look as if it were still in.
+void media_forget_names();
+
 /// Makes a file the boot disk: its first image in drive 1 and its second, if any, in drive 2.
 [[nodiscard]] bool media_open_disk(std::string name, bool readonly);
 [[nodiscard]] bool media_insert_disk(int drive, std::string name, int image, bool readonly);

@@ -204,6 +204,7 @@ bool run_stateload() {
     const bool loaded = stateload_file();
     if (sound_board != board_before) run_restart_sound();
     if (!loaded) {
+        media_forget_names();
         run_machine_reset();
         return false;
     }

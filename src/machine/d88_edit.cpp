@@ -179,6 +179,11 @@ d88_result d88_find_image(const file_handle& file, int image, int64_t& offset) {
 }
 
 d88_result d88_append_blank(const file_handle& file, int drive) {
+    // Behind a broken image the new one could not be found. Of a drive's file the user has been warned.
+    int64_t offset = 0;
+    if (drive == D88_NO_DRIVE && d88_find_image(file, D88_MAX_IMAGES - 1, offset) == D88_BAD_IMAGE) {
+        return D88_BAD_IMAGE;
+    }
     if (const d88_result result = keeping_position(file, [&] { return append_blank(file); })) return result;
     for_holders(drive, [](int holder) { list_blank(drives[holder]); });
     return D88_SUCCESS;

@@ -106,14 +106,6 @@ void ask_append(int drive) {
     menu_dialog_finish(menu_say(" CANCEL ", " 取消 "));
 }
 
-// Behind a broken image the new one could not be found, or would become the end of that image.
-menu_error append_outside_drives(file_handle& file) {
-    int64_t offset = 0;
-    if (d88_find_image(file, D88_MAX_IMAGES - 1, offset) == D88_BAD_IMAGE) return MENU_ERROR_BROKEN;
-    const menu_error error = error_of(d88_append_blank(file, D88_NO_DRIVE));
-    return error == MENU_ERROR_NONE && !file_close(file) ? MENU_ERROR_WRITE : error;
-}
-
 void append_blank_to(const std::string& path) {
     file_handle file = file_open(FILE_KIND_DISK, path, "r+b");
     if (!file && file_open(FILE_KIND_DISK, path, "rb")) return menu_file_error_dialog(MENU_ERROR_READ_ONLY);
@@ -125,7 +117,8 @@ void append_blank_to(const std::string& path) {
             return menu_disk_image_operation(drive, append_blank, menu_disk_refresh);
         }
     }
-    menu_file_error_dialog(append_outside_drives(file));
+    const menu_error error = error_of(d88_append_blank(file, D88_NO_DRIVE));
+    menu_file_error_dialog(error == MENU_ERROR_NONE && !file_close(file) ? MENU_ERROR_WRITE : error);
 }
 
 void blank_file_selected(const std::string& path) {

@@ -86,15 +86,6 @@ void menu_state_save() {
     }
 }
 
-// A failed load has closed all media. Their names would make them look as if they were still in.
-void show_no_media() {
-    file_disk = {};
-    media_unset_tapeload();
-    media_unset_tapesave();
-    menu_disk_refresh();
-    menu_tape_refresh();
-}
-
 void menu_state_load() {
     if (!stateload_check_file()) {
         menu_state_result_dialog(
@@ -103,7 +94,9 @@ void menu_state_load() {
         menu_state_result_dialog(menu_say("State load Finished.", "状態を復元しました。"), true,
                                  [] { menu_leave(EXEC_GO); });
     } else {
-        show_no_media();
+        // The menu stays open, and the attempt has taken all media out.
+        menu_disk_refresh();
+        menu_tape_refresh();
         menu_state_result_dialog(menu_say("Error / State load failed.", "エラー／状態の復元に失敗しました。"),
                                  false);
     }
