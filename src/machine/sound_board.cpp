@@ -22,6 +22,15 @@ constexpr int ADPCM_SLOWEST_PERIOD = SOUND2_ADPCM_PERIOD_RANGE.max;
 
 constexpr std::array<int, 4> sound_prescaler_table{2, 2, 6, 3};
 
+// The key register names a channel in its low bits and the operators that sound in its high half. On board
+// II a further bit chooses channels 4 to 6; board I does not look at it.
+constexpr uint8_t KEY_CHANNEL = 0x03;
+constexpr uint8_t KEY_NO_CHANNEL = 0x03;
+constexpr uint8_t KEY_SECOND_HALF = 0x04;
+constexpr int KEY_SLOTS_SHIFT = 4;
+constexpr value_range KEY_SLOTS_RANGE{0, 0x0F};
+constexpr int FM_CHANNELS = 2 * FM_BANK_CHANNELS;
+
 enum adpcm_mode : int {
     SOUND2_MODE_IDLE,
     SOUND2_MODE_RECORD,
@@ -46,6 +55,27 @@ adpcm_mode sound2_mem_mode = SOUND2_MODE_IDLE;
 int sound2_mem_ptr = 0;
 int sound2_dummy_reads = ADPCM_DUMMY_READS;
 int sound2_pending = 0;  // events of the CPU's memory access, until the status is read
+
+/// The operators of each channel that are keyed on, from the key register's high half.
+std::array<uint8_t, FM_CHANNELS> sound_key_slots{};
+/// An older state file holds only the last value of the key register.
+bool sound_key_slots_known = true;
+
+int fm_channels() { return sound_board == SOUND_BOARD_II ? FM_CHANNELS : FM_BANK_CHANNELS; }
+
+void note_keys(uint8_t value) {
+    const int channel = value & KEY_CHANNEL;
+    if (channel == KEY_NO_CHANNEL) return;
+    const bool second_half = sound_board == SOUND_BOARD_II && (value & KEY_SECOND_HALF);
+    sound_key_slots[channel + (second_half ? FM_BANK_CHANNELS : 0)] = value >> KEY_SLOTS_SHIFT;
+}
+
+void prescaler_select_from_divider() {
+    sound_prescaler_select = 0;
+    for (const int select : {PRESCALER_SELECT_6, PRESCALER_SELECT_6 | PRESCALER_SELECT_3}) {
+        if (sound_prescaler_table[select] == sound_prescaler) sound_prescaler_select = select;
+    }
+}
 
 void select_prescaler(uint8_t reg) {
     if (verbose_snd) std::printf("SOUND out %X\n", reg);
@@ -167,7 +197,26 @@ struct replay_bank {
     void replay(uint8_t reg) const { write(reg, (second ? sound2_reg : sound_reg)[reg]); }
     void replay_ranges(std::span<const register_range> ranges) const {
         for (const auto& [low, high] : ranges) {
-            for (int reg = low; reg <= high; ++reg) replay(reg);
+            for (int reg = low; reg <= high; ++reg) {
+                if (!second && reg == FM_REG_KEY) {
+                    replay_keys();
+                } else {
+                    replay(reg);
+                }
+            }
+        }
+    }
+
+    /// The key register holds one channel at a time, so each channel gets its own write.
+    void replay_keys() const {
+        if (!sound_key_slots_known) {
+            replay(FM_REG_KEY);
+            return;
+        }
+        for (int channel = 0; channel < fm_channels(); ++channel) {
+            const int select =
+                (channel < FM_BANK_CHANNELS ? 0 : KEY_SECOND_HALF) | channel % FM_BANK_CHANNELS;
+            write(FM_REG_KEY, sound_key_slots[channel] << KEY_SLOTS_SHIFT | select);
         }
     }
 };
@@ -283,6 +332,15 @@ const state_table_entry STATE_TABLE[] = {
 
 const state_table_entry STATE_TABLE_2[] = {{STATE_TYPE_INT, &sound_prescaler_select, {0, 3}}};
 
+const state_table_entry KEY_TABLE[] = {
+    {STATE_TYPE_BYTE, &sound_key_slots[0], KEY_SLOTS_RANGE},
+    {STATE_TYPE_BYTE, &sound_key_slots[1], KEY_SLOTS_RANGE},
+    {STATE_TYPE_BYTE, &sound_key_slots[2], KEY_SLOTS_RANGE},
+    {STATE_TYPE_BYTE, &sound_key_slots[3], KEY_SLOTS_RANGE},
+    {STATE_TYPE_BYTE, &sound_key_slots[4], KEY_SLOTS_RANGE},
+    {STATE_TYPE_BYTE, &sound_key_slots[5], KEY_SLOTS_RANGE},
+};
+
 }  // namespace
 
 void sound_out_44(uint8_t value) {
@@ -305,6 +363,7 @@ void sound_out_45(uint8_t value) {
             intr_calc_timer_b();
             break;
         case SOUND_REG_TIMER_CONTROL: intr_latch_sound_reg(SOUND_REG_TIMER_CONTROL); break;
+        case FM_REG_KEY: note_keys(value); break;
         case SOUND_REG_IRQ_ENABLE:
             if (sound_board == SOUND_BOARD_II) intr_latch_sound_reg(SOUND_REG_IRQ_ENABLE);
             break;
@@ -388,25 +447,35 @@ void sound_board_reset() {
     sound2_EN_EOS = sound2_EN_BRDY = sound2_EN_ZERO = 0;
     sound2_FLAG_EOS = sound2_FLAG_BRDY = sound2_FLAG_ZERO = sound2_FLAG_PCMBSY = 0;
     sound2_dummy_reads = ADPCM_DUMMY_READS;
+
+    sound_key_slots = {};
+    sound_key_slots_known = true;
 }
 
 bool statesave_sound() {
     reserved_word = 0;
     return statesave_table("SND ", STATE_TABLE) == STATE_OK &&
-           statesave_table("SND2", STATE_TABLE_2) == STATE_OK;
+           statesave_table("SND2", STATE_TABLE_2) == STATE_OK &&
+           statesave_table("SND3", KEY_TABLE) == STATE_OK;
 }
 
 bool stateload_sound() {
     if (stateload_table("SND ", STATE_TABLE) != STATE_OK) return false;
 
-    const state_result result = stateload_table("SND2", STATE_TABLE_2);
+    const state_result select = stateload_table("SND2", STATE_TABLE_2);
+    const state_result result = select == STATE_OK ? stateload_table("SND3", KEY_TABLE) : select;
+    sound_key_slots_known = result == STATE_OK;
     if (result != STATE_MISSING) return result == STATE_OK;
 
-    stateload_report_old("0.6.0 or 1");
-    sound_prescaler_select = 0;
-    for (const int select : {PRESCALER_SELECT_6, PRESCALER_SELECT_6 | PRESCALER_SELECT_3}) {
-        if (sound_prescaler_table[select] == sound_prescaler) sound_prescaler_select = select;
+    if (select == STATE_MISSING) {
+        stateload_report_old("0.6.0 or 1");
+        prescaler_select_from_divider();
+    } else {
+        stateload_report_old("0.6.0, 1 or 2");
     }
+    // What the chip will hold after the replay, and what a later save keeps.
+    sound_key_slots = {};
+    note_keys(sound_reg[FM_REG_KEY]);
     return true;
 }
 

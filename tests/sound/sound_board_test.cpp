@@ -2,9 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "filename.h"
 #include "machine/intr.h"
 #include "machine/memory.h"
+#include "run.h"
+#include "sound/sound.h"
 #include "state.h"
+#include "state_file.h"
 #include "support/console.h"
 #include "support/emulator.h"
 #include "support/sound_rig.h"
@@ -14,6 +18,11 @@ namespace {
 
 using testing::Each;
 using testing::ElementsAre;
+
+constexpr double CHIP_RATE = 8e6 / 144;
+constexpr int NOTE_BLOCK = 4;
+
+double fm_hz(int fnum) { return fnum * CHIP_RATE / (1 << (21 - NOTE_BLOCK)); }
 
 uint8_t read_reg(uint8_t reg, bool second_position = false) {
     sound_out_44(reg);
@@ -83,6 +92,26 @@ TEST(SoundBoard, AnOldStateFileGetsItsPrescalerSwitchesFromTheDivider) {
               "stateload : Statefile is old. (ver 0.6.0 or 1?)\n");
     sound_board_restore();
     EXPECT_NEAR(rig.render(0.1).left.pitch(), 880, 2);
+}
+
+TEST(SoundBoard, AnOldStateFileReplaysOnlyTheLastKey) {
+    sound_rig rig(TALO_II);
+    const temp_dir dir;
+    const std::string path = dir / "old.sta";
+    rig.play(0, fm_sine(), 600, NOTE_BLOCK);
+    rig.play(4, fm_sine(), 1100, NOTE_BLOCK);
+    ASSERT_TRUE(statesave_to(path, statesave_sound));
+
+    std::string file = read_text(path);
+    write_file(path, file.replace(file.find("SND3"), 4, "SND?"));
+    sound_board_reset();
+    sound_reset();
+    EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(stateload_from(path, stateload_sound)); }),
+              "stateload : Statefile is old. (ver 0.6.0, 1 or 2?)\n");
+    sound_board_restore();
+    const wave sound = rig.render(0.3).left.part(0.05, 0.3);
+    EXPECT_GT(sound.amplitude_at(fm_hz(1100)), 1000);
+    EXPECT_LT(sound.amplitude_at(fm_hz(600)), 20);
 }
 
 /// Board II at port 44h, in a machine whose CPU counts the board's interrupts and answers each with `control`
@@ -164,6 +193,115 @@ TEST(SoundBoard, PlaybackIsBusyUntilTheStopAddress) {
         for (; busy < NEVER && (sound_in_46() & SOUND_STATUS_PCM_BUSY); ++busy) machine.run_frames(1);
         EXPECT_EQ(busy, frames) << start << " " << stop << " " << limit;
     }
+}
+
+/// Every FM channel of the board gets a sine of its own pitch, from operator 4. Operator 1 would add the
+/// third harmonic, but only channel 1 has it, and keys operator 4 alone. Channel 2 is let go again.
+class chord_machine : public test_emulator {
+public:
+    static constexpr int FNUMS[] = {600, 700, 800, 950, 1100, 1300};
+    static constexpr int KEYS[] = {0x8, 0, 0xF, 0xF, 0xF, 0xF};
+    static constexpr int OVERTONE_CHANNEL = 0;
+
+    explicit chord_machine(const sound_setup& setup) : channels(setup.board == SOUND_BOARD_II ? 6 : 3) {
+        set_main_rom(text_format(R"(
+            ld sp, 0F000h
+            ld hl, first
+            ld c, 44h
+            call registers
+            ld hl, second
+            ld c, 46h
+            call registers
+            ld hl, keys
+            ld c, 44h
+            call registers
+idle:       jr idle
+registers:  ld a, (hl)
+            inc a
+            ret z
+            outi
+            inc c
+            outi
+            dec c
+            jr registers
+first:      db %s 0FFh
+second:     db %s 0FFh
+keys:       db %s 0FFh
+        )",
+                                 bank_table(0).c_str(), bank_table(1).c_str(), key_table().c_str()));
+        start(
+            {"-sound", setup.kelda ? "-kelda" : "-nokelda", setup.board == SOUND_BOARD_II ? "-sd2" : "-sd"});
+        run_frames(2);
+    }
+
+    /// Of each channel's note, and last the overtone.
+    std::vector<double> levels() {
+        const wave sound = sound_render(0.3).left.part(0.05, 0.3);
+        std::vector<double> found(channels + 1);
+        for (int channel = 0; channel < channels; ++channel) {
+            found[channel] = sound.amplitude_at(fm_hz(FNUMS[channel]));
+        }
+        found.back() = sound.amplitude_at(3 * fm_hz(FNUMS[OVERTONE_CHANNEL]));
+        return found;
+    }
+
+    const int channels;
+
+private:
+    /// Register and value pairs for the channels of one bank.
+    std::string bank_table(int bank) const {
+        std::string table = bank == 0 && channels == 6 ? "29h, 83h, " : "";
+        const auto put = [&](int reg, int value) { table += text_format("%d, %d, ", reg, value); };
+        for (int channel = bank * 3; channel < std::min(channels, bank * 3 + 3); ++channel) {
+            const int at = channel % 3;
+            for (const int slot : {0, 4, 8, 12}) {
+                const bool overtone = slot == 0 && channel == OVERTONE_CHANNEL;
+                put(0x30 + slot + at, overtone ? 3 : 1);
+                put(0x40 + slot + at, slot == 12 || overtone ? 8 : 127);
+                put(0x50 + slot + at, 31);
+                put(0x80 + slot + at, 0x0F);
+            }
+            put(0xB0 + at, 7);
+            if (channels == 6) put(0xB4 + at, 0xC0);
+            put(0xA4 + at, NOTE_BLOCK << 3 | FNUMS[channel] >> 8);
+            put(0xA0 + at, FNUMS[channel] & 0xFF);
+        }
+        return table;
+    }
+
+    /// Channel 2 is keyed before it is let go, and the last write names no channel at all.
+    std::string key_table() const {
+        std::string table;
+        const auto key = [&](int channel, int slots) {
+            table += text_format("28h, %d, ", slots << 4 | channel / 3 << 2 | channel % 3);
+        };
+        key(1, 0xF);
+        for (int channel = 0; channel < channels; ++channel) key(channel, KEYS[channel]);
+        return table + "28h, 0F3h,";
+    }
+};
+
+using SoundState = testing::TestWithParam<sound_setup>;
+INSTANTIATE_TEST_SUITE_P(Sound, SoundState, testing::ValuesIn(SOUND_SETUPS), sound_setup_name);
+
+TEST_P(SoundState, EveryChannelSoundsAgainAfterALoad) {
+    chord_machine machine(GetParam());
+    const std::vector<double> before = machine.levels();
+    file_state = machine.home / "chord.sta";
+    ASSERT_TRUE(statesave_file());
+    ASSERT_TRUE(run_stateload());
+    const std::vector<double> after = machine.levels();
+
+    const double full = before[chord_machine::OVERTONE_CHANNEL];
+    ASSERT_GT(full, 500);
+    for (int channel = 0; channel < machine.channels; ++channel) {
+        if (chord_machine::KEYS[channel] == 0) {
+            EXPECT_LT(after[channel], full * 0.02) << "channel " << channel + 1;
+        } else {
+            EXPECT_NEAR(after[channel] / before[channel], 1, 0.2) << "channel " << channel + 1;
+        }
+    }
+    EXPECT_LT(after.back(), full * 0.02) << "the overtone of operator 1";
 }
 
 }  // namespace

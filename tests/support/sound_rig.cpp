@@ -12,6 +12,8 @@ namespace {
 
 int channel_offset(int channel) { return channel / 3 * BANK_2 + channel % 3; }
 
+void set_frame_share(double share) { frame_state_count = std::lround(share * states_per_vsync); }
+
 }  // namespace
 
 std::vector<sound_setup> sound_setups_with_board_ii() {
@@ -104,17 +106,15 @@ void sound_rig::play_adpcm(double nibble_rate, bool repeat) {
     sound_write(BANK_2 + 0x00, repeat ? 0xB0 : 0xA0);
 }
 
-void sound_rig::set_frame_position(double share) {
-    frame_state_count = std::lround(share * states_per_vsync);
-}
+void sound_rig::set_frame_position(double share) { set_frame_share(share); }
 
-stereo_wave sound_rig::render(double seconds) {
+stereo_wave sound_render(double seconds) {
     stereo_wave out{{{}, sound_sample_rate}, {{}, sound_sample_rate}};
     const size_t channels = mixer_is_stereo() ? 2 : 1;
     do {
-        set_frame_position(1);
+        set_frame_share(1);
         const std::span<const int16_t> frame = sound_render_frame();
-        set_frame_position(0);
+        set_frame_share(0);
         for (size_t i = 0; i < frame.size(); i += channels) {
             out.left.samples.push_back(frame[i]);
             out.right.samples.push_back(frame[i + channels - 1]);
@@ -122,6 +122,8 @@ stereo_wave sound_rig::render(double seconds) {
     } while (out.left.seconds() < seconds);
     return out;
 }
+
+stereo_wave sound_rig::render(double seconds) { return sound_render(seconds); }
 
 void sound_rig::reload_state() {
     const temp_dir dir;

@@ -69,6 +69,9 @@ constexpr int BANK_2 = 0x100;
 void sound_write(int reg, int value);
 void sound_write_word(int reg, int value);
 
+/// Whole frames of the sound system that runs, at least one, until `seconds` have passed.
+stereo_wave sound_render(double seconds);
+
 /// Only one can exist at a time.
 class sound_rig {
 public:
