@@ -83,6 +83,8 @@ bool is_sll(z80_opcode op) { return op.quarter == Z80_QUARTER_SHIFT && op.row ==
 
 std::string mark(bool undocumented) { return undocumented ? "+" : " "; }
 
+uint8_t peek(const z80_cpu& cpu, uint16_t address) { return (cpu.peek ? cpu.peek : cpu.mem_read)(address); }
+
 /// Reads one instruction, byte by byte as its text needs them.
 class decoder {
 public:
@@ -102,7 +104,7 @@ public:
     [[nodiscard]] int length() const { return bytes_read; }
 
 private:
-    uint8_t next_byte() { return cpu.mem_read(start + bytes_read++); }
+    uint8_t next_byte() { return peek(cpu, start + bytes_read++); }
 
     std::string decode_bits(z80_opcode op) { return mark(is_sll(op)) + expand(bit_operation(op) + "s", op); }
 
@@ -184,7 +186,7 @@ private:
 
 void z80_print_bytes(const z80_cpu& cpu, uint16_t address, int length) {
     std::string bytes;
-    for (int i = 0; i < length; ++i) bytes += text_format("%02X", cpu.mem_read(address + i));
+    for (int i = 0; i < length; ++i) bytes += text_format("%02X", peek(cpu, address + i));
     std::printf("%04X %-9s", address, bytes.c_str());
 }
 

@@ -1,4 +1,5 @@
-// Shows a Z80's program and registers on standard output. Memory is read through the CPU's own `mem_read`.
+// Shows a Z80's program and registers on standard output. Memory is read as the CPU itself reads it, through
+// its `peek`, so that looking at it stops at no breakpoint.
 #pragma once
 
 #include <cstdint>

@@ -41,6 +41,8 @@ struct z80_cpu {
 
     uint8_t (*fetch)(uint16_t address) = nullptr;  ///< prefixes and opcodes
     uint8_t (*mem_read)(uint16_t address) = nullptr;
+    /// Memory as `mem_read` sees it, but never stopping at a breakpoint: for showing it. None: `mem_read`.
+    uint8_t (*peek)(uint16_t address) = nullptr;
     void (*mem_write)(uint16_t address, uint8_t value) = nullptr;
     uint8_t (*io_read)(uint8_t port) = nullptr;
     void (*io_write)(uint8_t port, uint8_t value) = nullptr;

@@ -92,6 +92,7 @@ void install(z80_cpu& cpu, const break_list& list, const accessor_set& plain, co
         return std::ranges::count(list, kind, &break_entry::kind) > 0 ? testing : plain;
     };
     cpu.mem_read = set_for(BP_READ).mem_read;
+    cpu.peek = plain.mem_read;
     cpu.fetch = timed_fetch ? set_for(BP_READ).fetch : cpu.mem_read;
     cpu.mem_write = set_for(BP_WRITE).mem_write;
     cpu.io_read = set_for(BP_IN).io_read;

@@ -110,6 +110,44 @@ TEST(MonitorCpu, EachKindOfBreakpointStopsItsOwnCpu) {
     }
 }
 
+TEST(MonitorCpu, LookingAtMemoryTripsNoReadBreakpoint) {
+    const temp_dir home;
+    monitor_session monitor = start_with(home, R"(
+        di              ; 0000
+        ld sp,0B000h    ; 0001
+        jr $            ; 0004
+)");
+    const auto breaks = [](const std::string& reply) {
+        int count = 0;
+        for (size_t at = reply.find("*** Break at"); at != std::string::npos;
+             at = reply.find("*** Break at", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    monitor.ask("break read 6");
+
+    // The dump shows the instruction after the one at PC, at 0006h, which the CPU never reads.
+    const std::string traced = monitor.ask("trace 2");
+    EXPECT_EQ(breaks(traced), 0) << traced;
+    EXPECT_EQ(pc_in(traced), "0004");
+    EXPECT_THAT(traced, HasSubstr("\n            0006 "));
+    EXPECT_EQ(breaks(monitor.ask("step")), 0);
+    EXPECT_EQ(breaks(monitor.ask("disasm 4 #2")), 0);
+
+    monitor.ask("reset");
+    monitor.ask("break 4 #2");
+    const std::string stopped = monitor.ask("go");
+    EXPECT_THAT(stopped, StartsWith("*** Break at 0004 *** ( MAIN[#2] : PC )\n[MAIN CPU]\n"));
+    EXPECT_EQ(breaks(stopped), 1) << stopped;
+
+    monitor.ask("break clear #2");
+    monitor.ask("break read 3");
+    monitor.ask("reset");
+    EXPECT_THAT(monitor.ask("go"),
+                AllOf(StartsWith("*** Break at "), HasSubstr("[ READ from 0003H , data = B0H ]")));
+}
+
 TEST(MonitorCpu, BreakpointsAreSetListedAndCleared) {
     const temp_dir home;
     monitor_session monitor(home);
