@@ -92,6 +92,8 @@ int64_t file_tell(const file_handle& file) { return std::ftell(stream_of(file));
 
 bool file_flush(const file_handle& file) { return std::fflush(stream_of(file)) == 0; }
 
+std::FILE* file_stream(const file_handle& file) { return stream_of(file); }
+
 void file_flush() { std::fflush(nullptr); }
 
 bool file_truncate(const file_handle& file, int64_t size) {

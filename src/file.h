@@ -60,6 +60,9 @@ using file_handle = std::shared_ptr<open_file>;
 
 [[nodiscard]] bool file_flush(const file_handle& file);
 
+/// The host stream, for writers that format their own text into the file.
+[[nodiscard]] std::FILE* file_stream(const file_handle& file);
+
 /// Flushes every stream, the console's too.
 void file_flush();
 

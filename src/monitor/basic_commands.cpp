@@ -32,12 +32,12 @@ void monitor_cmd_savebas() {
 
     const std::string name = monitor_take_word();
     const bool binary = take_is_binary();
-    monitor_stream stream = monitor_open(name, "w");
-    if (!stream) return;
+    file_handle file = monitor_create(name, "w");
+    if (!file) return;
 
-    const int size = binary ? basic_save_binary(stream.get()) : basic_decode(stream.get());
-    const bool text_lost = !binary && std::ferror(stream.get());
-    if (!monitor_close(stream) || text_lost) {
+    const int size = binary ? basic_save_binary(file_stream(file)) : basic_decode(file_stream(file));
+    const bool text_lost = !binary && std::ferror(file_stream(file));
+    if (!file_close(file) || text_lost) {
         monitor_report_write_error(name);
     } else if (size > 0) {
         std::printf("Save [%s] (size %d)\n", name.c_str(), size);

@@ -120,9 +120,10 @@ void monitor_cmd_loadfont() {
 void monitor_cmd_savefont() {
     const font_file file = take_font_file();
     const bool image = file.format == FORMAT_ROM_IMAGE;
-    monitor_stream stream = monitor_open(file.name, image ? "wb" : "w");
-    if (!stream) return;
+    file_handle saved = monitor_create(file.name, image ? "wb" : "w");
+    if (!saved) return;
 
-    const bool complete = write_all(image ? byte_view(file.font) : bytes_of(xbm_text(file)), stream.get());
-    if (!monitor_close(stream) || !complete) monitor_report_write_error(file.name);
+    const bool complete =
+        write_all(image ? byte_view(file.font) : bytes_of(xbm_text(file)), file_stream(saved));
+    if (!file_close(saved) || !complete) monitor_report_write_error(file.name);
 }

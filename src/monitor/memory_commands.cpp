@@ -267,9 +267,9 @@ void monitor_cmd_savemem() {
     const memory_range range = take_range(monitor_take_arg(ARG_BANK));
     monitor_end_args();
 
-    monitor_stream stream = monitor_open(name, "wb");
-    if (!stream) return;
-    const int64_t saved = save_range(range, stream.get());
-    if (!monitor_close(stream) || saved < range.size) std::printf("Warning : savemem : file write failed\n");
+    file_handle file = monitor_create(name, "wb");
+    if (!file) return;
+    const int64_t saved = save_range(range, file_stream(file));
+    if (!file_close(file) || saved < range.size) std::printf("Warning : savemem : file write failed\n");
     print_transfer("Save", name, range.bank, saved);
 }

@@ -19,6 +19,8 @@ std::string console_text(std::string_view text, char replacement) {
     return shown;
 }
 
+void report_open_error(const std::string& name) { std::printf("file [%s] can't open\n", name.c_str()); }
+
 }  // namespace
 
 std::string monitor_binary(uint8_t value) { return std::bitset<8>(value).to_string(); }
@@ -30,15 +32,19 @@ void monitor_print_text(std::FILE* stream, std::string_view text, char replaceme
 
 monitor_stream monitor_open(const std::string& name, const char* mode) {
     monitor_stream stream(dir_exists(name) ? nullptr : std::fopen(name.c_str(), mode));
-    if (!stream) {
-        std::printf("file [%s] can't open\n", name.c_str());
-    } else if (mode[0] == 'w') {
-        std::setvbuf(stream.get(), nullptr, _IONBF, 0);
-    }
+    if (!stream) report_open_error(name);
     return stream;
 }
 
-bool monitor_close(monitor_stream& stream) { return std::fclose(stream.release()) == 0; }
+file_handle monitor_create(const std::string& name, const char* mode) {
+    file_handle file = file_open(FILE_KIND_DATA, name, mode);
+    if (!file) {
+        report_open_error(name);
+    } else {
+        std::setvbuf(file_stream(file), nullptr, _IONBF, 0);
+    }
+    return file;
+}
 
 void monitor_report_write_error(const std::string& name) {
     std::printf("file [%s] write error\n", name.c_str());

@@ -1,5 +1,6 @@
 // What the monitor's commands share for writing to the console, and for their own files: memory images,
-// fonts and BASIC lists, which are not in the table of open files.
+// fonts and BASIC lists. Those it reads are plain streams; those it writes are in the table of open files,
+// so that no command can empty a disk image, tape, serial or printer file that is in use.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "file.h"
 
 /// Stands on the console for a character of the machine that it cannot show.
 inline char textscr_char = 'X';
@@ -25,10 +28,11 @@ struct monitor_stream_closer {
 
 using monitor_stream = std::unique_ptr<std::FILE, monitor_stream_closer>;
 
-/// Null, and a message, on failure. Writes are not buffered, so their counts are what the file received.
+/// For reading. Null, and a message, on failure.
 [[nodiscard]] monitor_stream monitor_open(const std::string& name, const char* mode);
 
-/// False when the host reports only now that data was lost.
-[[nodiscard]] bool monitor_close(monitor_stream& stream);
+/// For writing: null, and the same message, also for a file in use as a medium. Writes are not buffered, so
+/// their counts are what the file received.
+[[nodiscard]] file_handle monitor_create(const std::string& name, const char* mode);
 
 void monitor_report_write_error(const std::string& name);

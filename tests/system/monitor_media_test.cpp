@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/disk_image.h"
 #include "support/monitor_session.h"
 #include "text.h"
 
@@ -125,6 +126,32 @@ TEST_F(MonitorMedia, AssignsTapePrinterAndSerialFiles) {
         EXPECT_THAT(monitor.ask(device.command + " no/dir"),
                     EndsWith("** " + device.failure + " no/dir can't set **\n"));
     }
+}
+
+TEST(MonitorFiles, SavingNeverEmptiesAFileInUseAsAMedium) {
+    const temp_dir home;
+    write_disks(home / "game.d88", {standard_disk("", 2)});
+    write_file(home / "tape.cmt", std::string(64, 't'));
+    write_file(home / "print.txt", "printed\n");
+    write_file(home / "serial.out", "sent\n");
+    monitor_session monitor(home, {"game.d88"});
+    monitor.ask("tapeload tape.cmt");
+    monitor.ask("printer print.txt");
+    monitor.ask("serialout serial.out");
+
+    for (const char* name : {"game.d88", "tape.cmt", "print.txt", "serial.out"}) {
+        const byte_vector before = read_file(home / name);
+        for (const char* command : {"savemem %s main 0 #256", "savefont %s 0 0", "savefont %s 1 0",
+                                    "savebas %s", "savebas %s binary"}) {
+            const std::string line = text_format(command, name);
+            EXPECT_EQ(monitor.ask(line), text_format("file [%s] can't open\n", name)) << line;
+            EXPECT_EQ(read_file(home / name), before) << line;
+        }
+    }
+
+    monitor.ask("drive eject 1");
+    EXPECT_EQ(monitor.ask("savemem game.d88 main 0 #256"), "Save [game.d88] -> MAIN (size 256 )\n");
+    EXPECT_EQ(read_file(home / "game.d88").size(), 256U);
 }
 
 TEST_F(MonitorMedia, LoadedStateRunsOnWithTheBreakpointsOfToday) {
