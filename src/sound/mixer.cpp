@@ -27,6 +27,8 @@ accumulator mixer_right_acc;
 std::vector<int16_t> mixer_out_buffer;
 std::vector<int16_t> resampled;
 int mixer_frame_samples = 0;
+double samples_per_frame = 0;
+double frame_carry = 0;  // what the frames so far have fallen short of the rate, less than a sample
 int output_rate = 0;
 bool output_stereo = false;
 
@@ -55,6 +57,13 @@ void drop_frame(accumulator& sums, int overhang) {
     std::fill(std::copy(frame_end, frame_end + overhang, sums.begin()), frame_end + overhang, 0);
 }
 
+/// Frames are a sample longer now and then, so that over time the output keeps the device's rate exactly.
+void begin_frame() {
+    frame_carry += samples_per_frame;
+    mixer_frame_samples = static_cast<int>(frame_carry);
+    frame_carry -= mixer_frame_samples;
+}
+
 }  // namespace
 
 void mixer_start(int sample_rate, double frame_rate, bool stereo) {
@@ -62,8 +71,11 @@ void mixer_start(int sample_rate, double frame_rate, bool stereo) {
     mixer_left_acc = mixer_right_acc = {};
     output_rate = sample_rate;
     output_stereo = stereo;
-    mixer_frame_samples = static_cast<int>(sample_rate / frame_rate);
-    mixer_out_buffer.resize(stereo ? 2 * mixer_frame_samples : mixer_frame_samples);
+    samples_per_frame = sample_rate / frame_rate;
+    frame_carry = 0;
+    begin_frame();
+    const int longest_frame = mixer_frame_samples + 1;
+    mixer_out_buffer.resize(stereo ? 2 * longest_frame : longest_frame);
 }
 
 void mixer_stop() { mixer_channels.clear(); }
@@ -119,5 +131,8 @@ std::span<const int16_t> mixer_update() {
     }
     drop_frame(mixer_left_acc, overhang);
     drop_frame(mixer_right_acc, overhang);
-    return mixer_out_buffer;
+
+    const size_t frame_length = output_stereo ? 2 * mixer_frame_samples : mixer_frame_samples;
+    begin_frame();
+    return std::span(mixer_out_buffer).first(frame_length);
 }

@@ -19,7 +19,8 @@ struct mixer_level_word {
 
 constexpr int16_t mixer_clip(int sample) { return std::clamp<int>(sample, INT16_MIN, INT16_MAX); }
 
-/// Begins without channels. A frame is as many samples as fit into one period of `frame_rate`.
+/// Begins without channels. A frame is as many samples as fit into one period of `frame_rate`, and one more
+/// whenever the fractions left over by the frames before it add up to a sample.
 void mixer_start(int sample_rate, double frame_rate, bool stereo);
 void mixer_stop();
 bool mixer_is_stereo();

@@ -288,7 +288,7 @@ TEST_P(Engine, SurvivesAnyAccessAtAnyTime) {
                 sound_port_timer_over(access % 2);
                 for (const auto read : {sound_in_44, sound_in_46, sound_in_47}) read();
             }
-            ASSERT_EQ(rig.render(0).left.samples.size(), static_cast<size_t>(rate / 55.4));
+            ASSERT_NEAR(std::ssize(rig.render(0).left.samples), rate / 55.4, 1);
             if (frame % 8 == 7) rig.reload_state();
         }
     }

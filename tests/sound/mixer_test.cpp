@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "machine/intr.h"
 #include "sound/audio_ring.h"
 #include "sound/sound.h"
 #include "sound/stream.h"
@@ -39,6 +40,24 @@ TEST(Mixer, ResamplesAStreamOfAnotherRate) {
     add_ramp({100}, 16000, 100);
     EXPECT_THAT(next_frame(), ElementsAre(101, 301, 502, 702));
     EXPECT_THAT(next_frame(), ElementsAre(903, 1103, 1304, 1504));
+}
+
+TEST(Mixer, FramesKeepPaceWithTheSampleRateOverALongRun) {
+    // A frame is not a whole number of samples, so its length has to vary; otherwise the device, which
+    // plays `rate` samples a second, runs dry or overflows.
+    constexpr int FRAMES = 10'000;
+    for (const int rate : {48000, 44100, 22050, 8000}) {
+        sound_rig rig(TALO_I, rate);
+        const double per_frame = rate / vsync_freq_hz;
+        int64_t total = 0;
+        for (int frame = 1; frame <= FRAMES; ++frame) {
+            const auto length = std::ssize(sound_render_frame());
+            ASSERT_THAT(length, testing::AnyOf(static_cast<int>(per_frame), static_cast<int>(per_frame) + 1))
+                << rate << " Hz, frame " << frame;
+            total += length;
+            ASSERT_NEAR(total, frame * per_frame, 1) << rate << " Hz, frame " << frame;
+        }
+    }
 }
 
 TEST(AudioRing, DropsWholeFramesWhenFullAndPlaysSilenceWhenEmpty) {
