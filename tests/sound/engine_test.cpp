@@ -32,6 +32,13 @@ std::vector<double> course_of(const wave& sound, double window, int count, Measu
     return values;
 }
 
+/// The envelope steps by 3/32 dB at a third of the chip's rate, times a share that doubles every fourth rate.
+/// `rate` is the effective one, from 0 to 63.
+double db_per_second(int rate) { return CHIP_RATE / 3 * 3 / 32 * (4 + rate % 4) / (1 << (14 - rate / 4)); }
+
+/// Of the default note, at key scale 0.
+constexpr int KEY_SCALING = 18 >> 3;
+
 using Engine = testing::TestWithParam<sound_setup>;
 using EngineII = Engine;
 INSTANTIATE_TEST_SUITE_P(Sound, Engine, testing::ValuesIn(SOUND_SETUPS), sound_setup_name);
@@ -164,12 +171,6 @@ TEST_P(Engine, EnvelopeDecaysAtTheDataSheetsRates) {
     rig.play(0, fm_sine());
     const double full = settled(rig).rms();
 
-    // The envelope steps by 3/32 dB at a third of the chip's rate, times a share that doubles every fourth
-    // rate.
-    const auto db_per_second = [](int rate) {
-        return CHIP_RATE / 3 * 3 / 32 * (4 + rate % 4) / (1 << (14 - rate / 4));
-    };
-    constexpr int KEY_SCALING = 18 >> 3;
     const auto expect_level = [&](const wave& sound, double time, double db) {
         EXPECT_NEAR(decibels(sound.part(time - 0.005, time + 0.005).rms() / full), db, 1) << time << " s";
     };
@@ -184,6 +185,31 @@ TEST_P(Engine, EnvelopeDecaysAtTheDataSheetsRates) {
 
     rig.set_keys(0, 0);
     expect_level(rig.render(0.4).left, 0.3, sustain(held.seconds()) - 0.3 * db_per_second(22 + KEY_SCALING));
+}
+
+TEST_P(Engine, EverySsgEgShapeFallsSilentAfterKeyOff) {
+    // Release rate 9 takes the envelope's 96 dB down in this time. The notes are let go while some shapes
+    // are loud and some quiet, upside down or not, still ramping or holding.
+    const double release = 96 / db_per_second(4 * 9 + 2 + KEY_SCALING);
+    for (const int shape : {0, 8, 9, 10, 11, 12, 13, 14, 15}) {
+        for (const double key_off : {0.05, 0.1, 0.13}) {
+            sound_rig rig(GetParam());
+            rig.play(0, fm_sine({.mul = 4, .d1r = 19, .d2r = 19, .sl = 4, .rr = 9, .ssg_eg = shape}));
+            const wave held = rig.render(key_off).left;
+            rig.set_keys(0, 0);
+            const wave released = rig.render(release + 0.03).left;
+
+            SCOPED_TRACE(testing::Message()
+                         << "shape " << shape << ", key off at " << held.seconds() << " s");
+            const double before = held.part(held.seconds() - 0.003, held.seconds()).rms();
+            const double after = released.part(0, 0.003).rms();
+            EXPECT_LT(after, 1.5 * before + SILENCE);
+            if (before > 1000) {
+                EXPECT_GT(after, before / 4);
+            }
+            EXPECT_LT(released.part(release, release + 0.02).rms(), SILENCE);
+        }
+    }
 }
 
 TEST_P(Engine, AgreesWithTaloOnPitchEnvelopeAndSpectra) {

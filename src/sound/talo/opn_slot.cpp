@@ -44,8 +44,15 @@ bool opn_slot::write(uint8_t group, uint8_t value) {
 void opn_slot::set_key(bool on) {
     if (on == key) return;
     key = on;
-    if (on) phase = 0;
-    state = on ? EG_ATT : std::min(state, EG_REL);
+    if (on) {
+        phase = 0;
+        state = EG_ATT;
+        return;
+    }
+    if (state <= EG_REL) return;
+    // An upside-down envelope is let go from the level it is heard at, and then falls like any other.
+    if (inverted()) volume = std::clamp(((tl + volume) ^ MAX_ATTENUATION) - tl, 0, MAX_ATTENUATION);
+    state = EG_REL;
 }
 
 uint32_t opn_slot::phase_step(int fc, int key_code, double frequency_base) const {

@@ -70,9 +70,14 @@ private:
     }
     int end_ssg_cycle();
 
+    /// Only a sounding note is turned upside down: a released one fades out.
+    [[nodiscard]] bool inverted() const {
+        return (ssg & SSG_ENABLE) && (ssgn & SSG_ALTERNATE) && state > EG_REL;
+    }
+
     void set_output(bool csm) {
         vol_out = csm ? tl : tl + volume;
-        if ((ssg & SSG_ENABLE) && (ssgn & SSG_ALTERNATE)) vol_out ^= MAX_ATTENUATION;
+        if (inverted()) vol_out ^= MAX_ATTENUATION;
     }
 
     uint32_t phase = 0;  // 16.16 steps of the sine table
