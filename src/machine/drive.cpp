@@ -78,9 +78,21 @@ void drive_reset() {
     disk_changed = 0;
 }
 
-void drive_set_empty(int drive) { drives[drive].empty = true; }
-void drive_unset_empty(int drive) { drives[drive].empty = false; }
-void drive_toggle_empty(int drive) { drives[drive].empty = !drives[drive].empty; }
+void drive_set_empty(int drive) {
+    drives[drive].empty = true;
+    fdc_drive_changed(drive);
+}
+
+void drive_unset_empty(int drive) {
+    drives[drive].empty = false;
+    fdc_drive_changed(drive);
+}
+
+void drive_toggle_empty(int drive) {
+    drives[drive].empty = !drives[drive].empty;
+    fdc_drive_changed(drive);
+}
+
 bool drive_check_empty(int drive) { return drives[drive].empty; }
 
 bool drive_set_image_file(int drive, const std::string& name, int image, bool read_only) {
@@ -133,10 +145,12 @@ drive_selection drive_select_image(int drive, int image) {
     record.media = info.media;
     drive_seek_track(drive, fdc.pcn[drive] * 2);
     if (disk_exchange) disk_changed |= 1 << drive;
+    fdc_drive_changed(drive);
     return DRIVE_SELECTED;
 }
 
 void drive_eject(int drive) {
     drives[drive] = {};
     sec_buf.drive = D88_NO_DRIVE;
+    fdc_drive_changed(drive);
 }

@@ -9,6 +9,7 @@
 
 #include "machine/drive.h"
 #include "machine/drive_head.h"
+#include "machine/fdc_disk.h"
 #include "machine/fdc_state.h"
 #include "machine/fdc_transfer.h"
 #include "media.h"
@@ -174,6 +175,7 @@ void decode_command() {
     fdc.phase = FDC_PHASE_COMMAND;
     fdc.step = 0;
     fdc.tc = false;
+    fdc_forget_disk();
 }
 
 void specify() {
@@ -445,6 +447,10 @@ int fdc_run(int states) {
 
 bool fdc_drive_idle(int drive) { return fdc.command == FDC_CMD_WAIT || fdc.us != drive; }
 
+void fdc_drive_changed(int drive) {
+    if (transfers() && fdc.phase == FDC_PHASE_EXECUTE && fdc.us == drive) fdc_transfer_check_disk();
+}
+
 void fdc_reset() {
     fdc.command = FDC_CMD_WAIT;
     fdc.status = FDC_STATUS_RQM;
@@ -468,6 +474,8 @@ bool stateload_fdc() {
         return false;
     }
     loaded_disk_changed = disk_changed;
+    // The disks come back only afterwards; the command takes them up again when it resumes.
+    fdc_forget_disk();
     const state_result result = stateload_table("FDC2", COMMAND_BYTES_TABLE);
     if (result == STATE_MISSING) default_command_bytes();
     return result == STATE_OK || result == STATE_MISSING;

@@ -29,6 +29,10 @@ int fdc_run(int states);
 /// False while a command is at work on that drive.
 bool fdc_drive_idle(int drive);
 
+/// To be called after every change of what a drive holds. A command at work on a disk that has left the
+/// drive ends at once, as not ready.
+void fdc_drive_changed(int drive);
+
 /// To be called after every change of the disk breakpoints.
 void fdc_update_break_flag();
 

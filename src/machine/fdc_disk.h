@@ -13,6 +13,10 @@ bool fdc_wrong_mark();
 
 /// Takes the disk that is now in the drive for the command's own.
 void fdc_note_disk();
+/// For a new command, which has yet to find a disk.
+void fdc_forget_disk();
+/// Whether the disk that the command found has left its drive since.
+bool fdc_disk_taken_away();
 
 // A state load or the user's work on the drives moves the head in the middle of a command. These bring it
 // back to the start of the command's track or to its sector, and fail when the disk or the sector is gone.

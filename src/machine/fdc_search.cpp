@@ -22,6 +22,7 @@ constexpr uint8_t BAD_CYLINDER = 0xFF;
 
 /// The disk that the command found in its drive. What it brings to write is meant for no other.
 struct {
+    bool found = false;
     std::weak_ptr<open_file> file;
     int image = 0;
 } command_disk;
@@ -118,8 +119,13 @@ bool same_disk_present() {
 }  // namespace
 
 void fdc_note_disk() {
-    if (fdc.us < DRIVE_COUNT) command_disk = {drives[fdc.us].fp, drives[fdc.us].selected_image};
+    if (fdc.us >= DRIVE_COUNT || !drives[fdc.us].has_disk()) return;
+    command_disk = {true, drives[fdc.us].fp, drives[fdc.us].selected_image};
 }
+
+void fdc_forget_disk() { command_disk = {}; }
+
+bool fdc_disk_taken_away() { return command_disk.found && !same_disk_present(); }
 
 bool fdc_prepare_drive() {
     if (fdc.us >= DRIVE_COUNT || (fdc.status & FDC_STATUS_SEEKING)) {

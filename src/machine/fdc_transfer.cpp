@@ -176,6 +176,11 @@ int run_step(int states) {
 
 bool inside_sector() { return fdc.step != STEP_START && fdc.step != done_step(); }
 
+void enter_result() {
+    fdc.tc = false;
+    fdc_enter_phase(FDC_PHASE_RESULT, FDC_STATUS_DIO | FDC_STATUS_CB);
+}
+
 }  // namespace
 
 void fdc_transfer_step(int states) {
@@ -183,8 +188,17 @@ void fdc_transfer_step(int states) {
         fdc.step = run_step(states);
         return;
     }
-    fdc.tc = false;
-    fdc_enter_phase(FDC_PHASE_RESULT, FDC_STATUS_DIO | FDC_STATUS_CB);
+    enter_result();
+}
+
+void fdc_transfer_check_disk() {
+    if (fdc.step == done_step() || !fdc_disk_taken_away()) return;
+    // The drive drops its ready line, and nothing of the command goes to whatever disk comes in.
+    fdc_set_result(ST0_ABNORMAL | ST0_NR);
+    fdc.byte_timer = 0;
+    fdc.pending_delay = 0;
+    enter_result();
+    fdc.event_timer = 0;
 }
 
 bool fdc_transfer_consistent() {

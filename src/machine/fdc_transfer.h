@@ -13,3 +13,7 @@ bool fdc_transfer_consistent();
 
 /// Puts the head where the command had it when the state was saved.
 void fdc_transfer_resume();
+
+/// Ends the command as not ready when the disk that it works on has left the drive, unless its transfer is
+/// already over.
+void fdc_transfer_check_disk();

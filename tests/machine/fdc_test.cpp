@@ -5,6 +5,7 @@
 
 #include "emu.h"
 #include "fdc_host.h"
+#include "hotkey.h"
 #include "monitor/breakpoints.h"
 #include "run.h"
 #include "state.h"
@@ -82,6 +83,55 @@ TEST_F(Fdc, CommandWaitsForADisk) {
     EXPECT_EQ(take(256), standard_track(0)[0].data);
     EXPECT_THAT(stop(), ElementsAre(0, 0, 0, 0, 0, 2, 1));
     EXPECT_TRUE(fdc_drive_idle(0));
+}
+
+TEST_F(Fdc, DiskThatLeavesInMidCommandEndsItAsNotReady) {
+    const std::vector<test_disk> disks{standard_disk("ONE", 1), standard_disk("TWO", 1)};
+    const test_track& track = disks[0].tracks.at(0);
+    const byte_vector whole = joined({track[0].data, track[1].data, track[2].data});
+    const byte_vector data = disk_pattern(3 * 256, 5);
+    constexpr size_t BEFORE = 256 + 10;
+    const struct {
+        const char* what;
+        void (*change)();
+        bool ends;
+    } cases[] = {
+        {"image keys", [] { hotkey_image_hold(0), hotkey_image_step(0, 1); }, true},
+        {"another image", [] { drive_select_image(0, 1); }, true},
+        {"marked empty", [] { drive_toggle_empty(0); }, true},
+        {"ejected", [] { drive_eject(0); }, true},
+        {"the same image again", [] { drive_select_image(0, 0); }, false},
+        {"the other drive", [] { drive_share_file(0, 1, 1); }, false},
+    };
+    for (const int wait : {0, 1}) {
+        fdc_wait = wait;
+        for (const auto& [what, change, ends] : cases) {
+            SCOPED_TRACE(std::string(what) + ", wait " + std::to_string(wait));
+            const byte_vector status = ends ? byte_vector{0x48, 0, 0} : byte_vector{0, 0, 0};
+            drive_eject(1);
+            insert(disks);
+            send(sector_command{.eot = 3}.bytes());
+            byte_vector read = take(BEFORE);
+            change();
+            read = joined({read, take(3 * 256 - BEFORE)});
+            EXPECT_EQ(read, ends ? byte_vector(whole.begin(), whole.begin() + BEFORE) : whole);
+            EXPECT_EQ(status_of(stop()), status);
+
+            drive_eject(1);
+            insert(disks);
+            send(sector_command{.code = MFM | WRITE_DATA, .eot = 3}.bytes());
+            give(byte_view(data).first(BEFORE));
+            change();
+            give(byte_view(data).subspan(BEFORE));
+            EXPECT_EQ(status_of(stop()), status);
+            std::vector<test_disk> written = disks;
+            for (int record = 0; record < (ends ? 1 : 3); ++record) {
+                written[0].tracks[0][record].data =
+                    byte_vector(data.begin() + record * 256, data.begin() + (record + 1) * 256);
+            }
+            EXPECT_EQ(read_file(path), disk_bytes(written));
+        }
+    }
 }
 
 TEST_F(Fdc, DrivesTakeTheirTimeOnlyWhenAsked) {
