@@ -143,9 +143,11 @@ bool fdc_prepare_drive() {
         return true;
     }
 
+    // A diagnostic read begins at the index, and then takes the sectors in the order that they pass.
+    const bool starts = !command_disk.found;
     fdc_note_disk();
     load_head();
-    if (fdc.command == FDC_CMD_READ_DIAGNOSTIC || fdc.command == FDC_CMD_WRITE_ID) {
+    if (fdc.command == FDC_CMD_WRITE_ID || (fdc.command == FDC_CMD_READ_DIAGNOSTIC && starts)) {
         wait_for_index();
     } else {
         select_track();

@@ -131,6 +131,22 @@ TEST_F(FdcRead, DiagnosticReadRunsOnThroughTheGapsAndTheIndex) {
     }
 }
 
+TEST_F(FdcRead, DiagnosticReadStartsAtTheIndexAndGoesOnAlongTheTrack) {
+    const test_track track = standard_track(0);
+    insert({{.tracks = {{0, track}}}});
+    for (const int wait : {0, 1}) {
+        fdc_wait = wait;
+        read({.r = 9}, 256);  // the head is in the middle of the track
+        const int64_t start = elapsed;
+        const fdc_answer answer = read({.code = MFM | READ_DIAGNOSTIC}, 3 * 256);
+        EXPECT_EQ(answer.data, joined({track[0].data, track[1].data, track[2].data})) << "wait " << wait;
+        EXPECT_THAT(answer.result, ElementsAre(0, 0, 0, 0, 0, 4, 1)) << "wait " << wait;
+        if (wait) {
+            EXPECT_LT(elapsed - start, 800'000) << "once round to the index, and not again";
+        }
+    }
+}
+
 TEST_F(FdcRead, DiagnosticReadStopsAtTheEndOfTheBufferOrOfAnOverfullTrack) {
     insert({{.tracks = {{0, standard_track(0, 1)}, {1, standard_track(1, 17)}}}});
     EXPECT_EQ(stdout_of([&] { read({.code = MFM | READ_DIAGNOSTIC, .n = 7}, 1); }),
