@@ -123,11 +123,12 @@ void start_seek() {
     end_command();
 }
 
+// The seek ends with its last step: n cylinders take n step times.
 void step_head(int unit, int states) {
     fdc.step_counter[unit] -= states;
     if (fdc.step_counter[unit] > 0) return;
+    if (fdc.pcn[unit] != fdc.ncn[unit]) fdc.pcn[unit] += fdc.pcn[unit] < fdc.ncn[unit] ? 1 : -1;
     if (fdc.pcn[unit] == fdc.ncn[unit]) return end_seek(unit);
-    fdc.pcn[unit] += fdc.pcn[unit] < fdc.ncn[unit] ? 1 : -1;
     fdc.step_counter[unit] = fdc.step_time;
 }
 

@@ -149,13 +149,30 @@ TEST_F(Fdc, DrivesTakeTheirTimeOnlyWhenAsked) {
     EXPECT_LT(time_of([&] { seek(40); }), 500);
 
     fdc_wait = 1;
-    EXPECT_NEAR(time_of([&] { seek(0); }), 41 * 24'000, 500) << "forty steps, and one to settle";
+    EXPECT_NEAR(time_of([&] { seek(0); }), 40 * 24'000, 500) << "forty steps";
     EXPECT_NEAR(time_of(first_byte), 16'000 + 7680, 500) << "with the head to load";
     EXPECT_NEAR(time_of([&] { take(100); }), 99 * 128, 500);
     EXPECT_NEAR(time_of([&] { stop(); }), (156 + 2) * 128, 500);
     EXPECT_NEAR(time_of([&] { ask({MFM | READ_ID, 4}); }), 1'600'000, 500) << "an unformatted track";
     pass(1'920'000);
     EXPECT_NEAR(time_of(first_byte), 16'000 + 7680, 500) << "the head was unloaded meanwhile";
+}
+
+TEST_F(Fdc, SeekTakesOneStepTimeForEachCylinder) {
+    insert({standard_disk("", 80)});
+    fdc_wait = 1;
+    const struct {
+        uint8_t rate;  // the high nibble of SPECIFY's first byte
+        uint8_t cylinder;
+        int steps, step_time;
+    } cases[] = {{0xD, 39, 39, 24'000}, {0x8, 36, 3, 64'000}, {0x0, 37, 1, 128'000}, {0xF, 37, 0, 8000}};
+    for (const auto& [rate, cylinder, steps, step_time] : cases) {
+        send({SPECIFY, static_cast<uint8_t>(rate << 4 | 0x0F), 0x03});
+        const int64_t start = elapsed;
+        EXPECT_THAT(seek(cylinder), ElementsAre(0x20, cylinder));
+        EXPECT_NEAR(static_cast<double>(elapsed - start), steps * step_time, 500) << steps << " steps";
+        EXPECT_EQ(read({.c = cylinder}, 256).data, standard_track(cylinder * 2)[0].data);
+    }
 }
 
 TEST_F(Fdc, TerminalCountMayComeWithinTheCrcHoweverSlowTheLastByte) {
