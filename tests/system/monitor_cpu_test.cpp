@@ -110,42 +110,64 @@ TEST(MonitorCpu, EachKindOfBreakpointStopsItsOwnCpu) {
     }
 }
 
-TEST(MonitorCpu, LookingAtMemoryTripsNoReadBreakpoint) {
-    const temp_dir home;
-    monitor_session monitor = start_with(home, R"(
+/// Stops at 0004h: a dump there shows the instruction at 0006h, which the CPU never reads.
+constexpr const char* SPIN = R"(
         di              ; 0000
         ld sp,0B000h    ; 0001
         jr $            ; 0004
-)");
-    const auto breaks = [](const std::string& reply) {
-        int count = 0;
-        for (size_t at = reply.find("*** Break at"); at != std::string::npos;
-             at = reply.find("*** Break at", at + 1)) {
-            ++count;
-        }
-        return count;
-    };
+)";
+
+int break_lines(const std::string& reply) {
+    int count = 0;
+    for (size_t at = reply.find("*** Break at"); at != std::string::npos;
+         at = reply.find("*** Break at", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(MonitorCpu, LookingAtMemoryTripsNoReadBreakpoint) {
+    const temp_dir home;
+    monitor_session monitor = start_with(home, SPIN);
     monitor.ask("break read 6");
 
     // The dump shows the instruction after the one at PC, at 0006h, which the CPU never reads.
     const std::string traced = monitor.ask("trace 2");
-    EXPECT_EQ(breaks(traced), 0) << traced;
+    EXPECT_EQ(break_lines(traced), 0) << traced;
     EXPECT_EQ(pc_in(traced), "0004");
     EXPECT_THAT(traced, HasSubstr("\n            0006 "));
-    EXPECT_EQ(breaks(monitor.ask("step")), 0);
-    EXPECT_EQ(breaks(monitor.ask("disasm 4 #2")), 0);
+    EXPECT_EQ(break_lines(monitor.ask("step")), 0);
+    EXPECT_EQ(break_lines(monitor.ask("disasm 4 #2")), 0);
 
     monitor.ask("reset");
     monitor.ask("break 4 #2");
     const std::string stopped = monitor.ask("go");
     EXPECT_THAT(stopped, StartsWith("*** Break at 0004 *** ( MAIN[#2] : PC )\n[MAIN CPU]\n"));
-    EXPECT_EQ(breaks(stopped), 1) << stopped;
+    EXPECT_EQ(break_lines(stopped), 1) << stopped;
 
     monitor.ask("break clear #2");
     monitor.ask("break read 3");
     monitor.ask("reset");
     EXPECT_THAT(monitor.ask("go"),
                 AllOf(StartsWith("*** Break at "), HasSubstr("[ READ from 0003H , data = B0H ]")));
+}
+
+TEST(MonitorCpu, TheDiskUnitsDumpTripsNoReadBreakpointEither) {
+    const temp_dir home;
+    monitor_session monitor = start_with(home, SPIN, {"-cpu", "2"});
+    monitor.ask("break sub read 6");
+
+    const std::string traced = monitor.ask("trace 4");
+    EXPECT_EQ(break_lines(traced), 0) << traced;
+    ASSERT_THAT(traced, HasSubstr("[SUB CPU]\n"));
+    const std::string sub = traced.substr(traced.find("[SUB CPU]\n"));
+    EXPECT_EQ(pc_in(sub), "0004") << traced;
+    EXPECT_THAT(sub, HasSubstr("\n            0006 "));
+
+    monitor.ask("break sub read 3");
+    monitor.ask("reset");
+    EXPECT_THAT(monitor.ask("go"),
+                AllOf(StartsWith("*** Break at "), HasSubstr("( SUB[#1] : READ from 0003 )")));
 }
 
 TEST(MonitorCpu, BreakpointsAreSetListedAndCleared) {
