@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "emu.h"
@@ -49,9 +50,12 @@ void on_key_up(const SDL_keysym& key) {
     keyboard_key_event(down ? down.mapped() : key_code(key), false);
 }
 
-void on_active(const SDL_ActiveEvent& event) {
-    if (!(event.state & SDL_APPINPUTFOCUS)) return;
-    if (event.gain) {
+bool takes_focus(const SDL_Event& event) {
+    return event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPINPUTFOCUS);
+}
+
+void on_focus(bool gained) {
+    if (gained) {
         keyboard_focus_in_event();
     } else {
         keyboard_focus_out_event();
@@ -97,7 +101,6 @@ void on_quit() {
 
 void handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_ACTIVEEVENT: return on_active(event.active);
         case SDL_KEYDOWN: return on_key_down(event.key.keysym);
         case SDL_KEYUP: return on_key_up(event.key.keysym);
         case SDL_MOUSEMOTION: return on_mouse_motion(event.motion);
@@ -123,7 +126,17 @@ void event_update() {
     SDL_PumpEvents();
     // Events of no use to us are taken too, or they would fill SDL's queue and keep all others out.
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) handle(event);
+    // The mode changes only after the batch, so it would take a loss and a regain of the focus in one batch
+    // for a loss alone. Only the focus that the window has in the end counts.
+    std::optional<bool> focus;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+        if (takes_focus(event)) {
+            focus = event.active.gain != 0;
+        } else {
+            handle(event);
+        }
+    }
+    if (focus) on_focus(*focus);
 }
 
 void event_switch_mode() {

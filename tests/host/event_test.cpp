@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "emu.h"
 #include "host/graph.h"
+#include "hotkey.h"
 #include "machine/keyboard.h"
 #include "support/emulator.h"
 
@@ -15,6 +20,24 @@ void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << "the queue i
 void deliver(SDL_Event event) {
     push(event);
     event_update();
+}
+
+SDL_Event focus(bool gain) { return {.active = {SDL_ACTIVEEVENT, gain, SDL_APPINPUTFOCUS}}; }
+
+/// Runs the pause with the focus changes waiting in one batch, and sends ESC a while later. True when the
+/// pause lasted until the ESC.
+bool pause_outlasts(std::initializer_list<bool> gains) {
+    for (const bool gain : gains) push(focus(gain));
+    std::atomic<bool> escape_sent = false;
+    const std::jthread escape([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        escape_sent = true;
+        SDL_Event key{.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, SDLK_ESCAPE}}};
+        SDL_PushEvent(&key);
+    });
+    EXPECT_EQ(emu_get_request(), MODE_PAUSE);
+    EXPECT_TRUE(emu_run_mode());
+    return escape_sent;
 }
 
 class Event : public testing::Test {
@@ -102,6 +125,34 @@ TEST_F(Event, LosingTheKeyboardPausesButLosingThePointerDoesNot) {
     EXPECT_EQ(emu_get_request(), MODE_EXEC);
     deliver({.active = {SDL_ACTIVEEVENT, 0, SDL_APPINPUTFOCUS}});
     EXPECT_EQ(emu_get_request(), MODE_PAUSE);
+}
+
+TEST_F(Event, PauseFollowsTheFocusAsItIsAfterABatch) {
+    start({"-focus"});
+    push(focus(false));
+    deliver(focus(true));
+    EXPECT_EQ(emu_get_request(), MODE_EXEC) << "lost and regained while running";
+
+    const struct {
+        const char* what;
+        bool by_focus;
+        std::initializer_list<bool> gains;
+        bool stays_paused;
+    } cases[] = {
+        {"regained and lost", true, {true, false}, true},
+        {"lost and regained", true, {false, true}, false},
+        {"lost and regained in a pause of the PAUSE key", false, {false, true}, true},
+    };
+    for (const auto& [what, by_focus, gains, stays_paused] : cases) {
+        if (by_focus) {
+            deliver(focus(false));
+        } else {
+            hotkey_pause();
+        }
+        EXPECT_EQ(pause_outlasts(gains), stays_paused) << what;
+        EXPECT_EQ(emu_get_request(), MODE_EXEC) << what;
+        emulator.run_frames(1);
+    }
 }
 
 }  // namespace
