@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "emu.h"
 #include "host/event.h"
@@ -42,6 +43,9 @@ std::unique_ptr<SDL_Surface, surface_deleter> offscreen_surface;
 
 int window_margin_x = 0;
 int window_margin_y = 0;
+
+/// That of the mode. A window opened anew has none, and a restarted video subsystem has forgotten it.
+std::string caption = VELMORA_TITLE;
 
 void report(const std::string& text) {
     if (verbose_proc) std::fputs(text.c_str(), stdout);
@@ -180,7 +184,7 @@ bool graph_open_screen(bool first) {
 
     if (!open_display()) return false;
     report_video_mode();
-    graph_set_caption(VELMORA_TITLE);
+    graph_set_caption(caption);
     if (!allocate_offscreen()) return false;
     lay_out_offscreen();
     status_pixel = {pixel_of(status_bg), pixel_of(status_fg), pixel_of(0x000000),
@@ -324,7 +328,10 @@ void graph_update_rects(int x0, int y0, int x1, int y1, bool pane0, bool pane1, 
     show(std::span(rects).first(count));
 }
 
-void graph_set_caption(const std::string& text) { SDL_WM_SetCaption(text.c_str(), text.c_str()); }
+void graph_set_caption(const std::string& text) {
+    caption = text;
+    SDL_WM_SetCaption(caption.c_str(), caption.c_str());
+}
 
 bool graph_set_mouse_mode() {
     const bool running = emu_get_mode() == MODE_EXEC;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "emu.h"
 #include "host/event.h"
@@ -96,6 +97,26 @@ TEST_F(Graph, StatusAreaComesAndGoesInAWindowButStaysInFullScreen) {
     show_status = 1;
     EXPECT_EQ(graph_change_status(), GRAPH_STATUS_RECORDED);
     EXPECT_EQ(shown_by(graph_update_all), (box{0, 0, 640, 480}));
+}
+
+TEST_F(Graph, OpeningTheDisplayAgainKeepsTheCaptionOfTheMode) {
+    const auto caption = [] {
+        char* title = nullptr;
+        SDL_WM_GetCaption(&title, nullptr);
+        return std::string(title ? title : "");
+    };
+    ASSERT_TRUE(graph_init());
+    EXPECT_EQ(caption(), "VELMORA ver 0.6.3");
+    for (const char* mode_caption : {"VELMORA (MONITOR)", "VELMORA (PAUSE)", "VELMORA ver 0.6.3"}) {
+        graph_set_caption(mode_caption);
+        screen_size = screen_size == SCREEN_SIZE_FULL ? SCREEN_SIZE_HALF : SCREEN_SIZE_FULL;
+        ASSERT_TRUE(graph_resize());
+        EXPECT_EQ(caption(), mode_caption) << "after a resize";
+        use_fullscreen = !use_fullscreen;
+        ASSERT_TRUE(graph_resize());
+        EXPECT_EQ(caption(), mode_caption)
+            << "after switching to " << (use_fullscreen ? "full screen" : "a window");
+    }
 }
 
 TEST_F(Graph, ColoursHaveFiveBitsEachAndMixAtHalfSize) {

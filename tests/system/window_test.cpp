@@ -107,6 +107,19 @@ protected:
         });
     }
 
+    /// Waits for a window that has gone to full screen, and gives it the keyboard.
+    [[nodiscard]] bool fills_the_display() const {
+        // SDL 2 leaves the enlarging to the window manager.
+        if (GetParam() == SDL_COMPAT && !eventually([&] {
+                const x_window window = display.window();
+                if (window.height == 480) display.maximize();
+                return window.height == x_display::HEIGHT;
+            })) {
+            return false;
+        }
+        return display.focus_window(x_display::WIDTH, x_display::HEIGHT);
+    }
+
     process_result close() {
         display.request_close();
         return program->wait();
@@ -173,15 +186,7 @@ TEST_P(Window, StatusKeyAndResizeKeyChangeItsSize) {
 TEST_P(Window, GoesToFullScreenAndBack) {
     ASSERT_NO_FATAL_FAILURE(start({"-f6", "FULLSCREEN"}));
     display.xdotool({"keydown", "F6"});
-    if (GetParam() == SDL_COMPAT) {
-        // SDL 2 leaves the enlarging to the window manager.
-        ASSERT_TRUE(eventually([&] {
-            const x_window window = display.window();
-            if (window.height == 480) display.maximize();
-            return window.height == x_display::HEIGHT;
-        }));
-    }
-    ASSERT_TRUE(display.focus_window(x_display::WIDTH, x_display::HEIGHT));
+    ASSERT_TRUE(fills_the_display());
     ASSERT_TRUE(status_line_shows());
     ASSERT_TRUE(takes_keys());
 
@@ -221,6 +226,26 @@ TEST_P(Window, SignalsLeadFromThePauseToTheMonitorAndToTheEnd) {
     ASSERT_TRUE(title_becomes("VELMORA (PAUSE)"));
     program->signal(SIGTERM);
     EXPECT_EQ(program->wait().status, 0);
+}
+
+TEST_P(Window, MonitorKeepsItsCaptionWhenItOpensTheWindowAgain) {
+    ASSERT_NO_FATAL_FAILURE(start({"-debug"}));
+    program->signal(SIGINT);
+    ASSERT_TRUE(program->wait_for("VELMORA> "));
+    ASSERT_TRUE(title_becomes("VELMORA (MONITOR)"));
+
+    // A full-screen window has no title to look at, but coming back from it opens the display anew.
+    program->send("resize fullscreen\n");
+    ASSERT_TRUE(fills_the_display());
+    program->send("resize window\n");
+    ASSERT_TRUE(display.focus_window(640, 420));
+    EXPECT_TRUE(title_becomes("VELMORA (MONITOR)")) << display.window().title;
+    program->send("resize half\n");
+    ASSERT_TRUE(display.focus_window(320, 220));
+    EXPECT_TRUE(title_becomes("VELMORA (MONITOR)")) << display.window().title;
+
+    program->send("go\n");
+    EXPECT_TRUE(title_becomes("VELMORA ver 0.6.3")) << display.window().title;
 }
 
 TEST_P(Window, CloseButtonEndsTheProgramInOrder) {
