@@ -34,7 +34,10 @@ std::array<bool, 4> joy_axis_state{};
 int screen_position(int position, int offset) { return (position - offset) * 2 / (1 << screen_size_now); }
 
 int key_code(const SDL_keysym& key) {
-    if (!unicode_on) return keymap_key(key.sym, key.scancode);
+    if (!unicode_on) {
+        const int code = keymap_key(key.sym, key.scancode);
+        return romaji_active ? keymap_spelling(code, (key.mod & KMOD_SHIFT) != 0) : code;
+    }
     if (key88_is_printable(key.unicode)) return key.unicode;
     return key88_is_printable(key.sym) ? key.sym : keymap_symbol(key.sym);
 }

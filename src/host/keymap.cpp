@@ -92,6 +92,23 @@ constexpr symbol_row numlock_builtin[] = {
     {SDLK_SLASH, KEY88_RETURNR},
 };
 
+struct spelling_row {
+    int code;
+    bool shifted;
+    int character;
+};
+
+/// Where the keyboards of the two layouts have the characters that romaji input takes besides letters and
+/// the unshifted marks. A file names the emulated keys, which lie as on the Japanese keyboard.
+constexpr spelling_row SPELLINGS_106[] = {
+    {KEY88_7, true, KEY88_APOSTROPHE}, {KEY88_BRACKETLEFT, true, KEY88_BRACELEFT},
+    {KEY88_BRACKETRIGHT, true, KEY88_BRACERIGHT},
+};
+constexpr spelling_row SPELLINGS_101[] = {
+    {KEY88_COLON, false, KEY88_APOSTROPHE},  // the quote key, on the place of the emulated colon
+    {KEY88_BRACKETLEFT, true, KEY88_BRACELEFT}, {KEY88_BRACKETRIGHT, true, KEY88_BRACERIGHT},
+};
+
 // clang-format on
 
 constexpr keymap_override keymap_106{SYMBOLS_106, SCANCODES_106};
@@ -195,6 +212,15 @@ int keymap_symbol(int symbol) {
 int keymap_key(int symbol, uint8_t scancode) {
     const int code = scancode_to_key88[scancode];
     return code == BY_SYMBOL ? keymap_symbol(symbol) : code;
+}
+
+int keymap_spelling(int code, bool shifted) {
+    std::span<const spelling_row> rows = SPELLINGS_106;
+    if (keyboard_type == KEYBOARD_TYPE_101) rows = SPELLINGS_101;
+    for (const spelling_row& row : rows) {
+        if (row.code == code && row.shifted == shifted) return row.character;
+    }
+    return code;
 }
 
 void event_numlock_on() {

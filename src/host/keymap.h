@@ -22,6 +22,11 @@ int keymap_symbol(int symbol);
 /// The same, unless the scancode has a code of its own.
 int keymap_key(int symbol, uint8_t scancode);
 
+/// The character that romaji input spells with, for a key that gives `code`, with or without SHIFT: its
+/// apostrophe and braces are characters of the host's layout, while a key gives the same code either way.
+/// `code` itself for every other key.
+int keymap_spelling(int code, bool shifted);
+
 // The software NumLock.
 void event_numlock_on();
 void event_numlock_off();

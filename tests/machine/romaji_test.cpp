@@ -1,8 +1,10 @@
 #include "machine/romaji.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "bytes.h"
+#include "host/event.h"
 #include "hotkey.h"
 #include "machine/keyboard.h"
 #include "support/emulator.h"
@@ -98,6 +100,63 @@ TEST_F(Romaji, OtherKeysEndASpellingButModifiersDoNot) {
     }
     keyboard_key_event(KEY88_ESC, true);
     EXPECT_TRUE(keyboard_is_pressed(KEY88_ESC));
+}
+
+/// Puts the host key down, with the left SHIFT held when `shifted`, and lets go of it again unless `held`.
+void strike(SDLKey symbol, uint8_t scancode, bool shifted, bool held = false) {
+    const SDLMod mod = shifted ? KMOD_LSHIFT : KMOD_NONE;
+    std::vector<SDL_Event> events;
+    if (shifted) events.push_back({.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, SDLK_LSHIFT, mod}}});
+    events.push_back({.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {scancode, symbol, mod}}});
+    if (!held) {
+        events.push_back({.key = {SDL_KEYUP, 0, SDL_RELEASED, {scancode, symbol, mod}}});
+        if (shifted) events.push_back({.key = {SDL_KEYUP, 0, SDL_RELEASED, {0, SDLK_LSHIFT, KMOD_NONE}}});
+    }
+    for (SDL_Event& event : events) ASSERT_EQ(SDL_PushEvent(&event), 0);
+    event_update();
+}
+
+TEST_F(Romaji, HostKeysGiveTheApostropheAndBracesWhereTheirKeyboardHasThem) {
+    keyconf = write_file(emulator.home / "keys.ini",
+                         "[SDL]\nSDLK_n KEY88_n\nSDLK_7 KEY88_7\nSDLK_LSHIFT KEY88_SHIFTL\n"
+                         "SDLK_LEFTBRACKET KEY88_BRACKETLEFT\nSDLK_RIGHTBRACKET KEY88_BRACKETRIGHT\n");
+    const struct {
+        int keyboard;
+        SDLKey symbol;
+        uint8_t scancode;
+        bool shifted;
+        byte_vector keys;  ///< after N
+        int plain;         ///< what the matrix gets without romaji input
+    } cases[] = {
+        {KEYBOARD_TYPE_106, SDLK_7, 0, true, {0x51}, KEY88_7},
+        {KEYBOARD_TYPE_106, SDLK_RIGHTBRACKET, 0, true, {0x51, 0x5B}, KEY88_BRACKETLEFT},
+        {KEYBOARD_TYPE_106, SDLK_BACKSLASH, 43, true, {0x51, 0x5D}, KEY88_BRACKETRIGHT},
+        {KEYBOARD_TYPE_106, SDLK_7, 0, false, {}, KEY88_7},
+        {KEYBOARD_TYPE_101, SDLK_QUOTE, 0, false, {0x51}, KEY88_COLON},
+        {KEYBOARD_TYPE_101, SDLK_LEFTBRACKET, 0, true, {0x51, 0x5B}, KEY88_BRACKETLEFT},
+        {KEYBOARD_TYPE_101, SDLK_RIGHTBRACKET, 0, true, {0x51, 0x5D}, KEY88_BRACKETRIGHT},
+        {KEYBOARD_TYPE_101, SDLK_LEFTBRACKET, 0, false, {0x51, 0x53}, KEY88_BRACKETLEFT},
+        {KEYBOARD_TYPE_FILE, SDLK_7, 0, true, {0x51}, KEY88_7},
+        {KEYBOARD_TYPE_FILE, SDLK_LEFTBRACKET, 0, true, {0x51, 0x5B}, KEY88_BRACKETLEFT},
+        {KEYBOARD_TYPE_FILE, SDLK_RIGHTBRACKET, 0, true, {0x51, 0x5D}, KEY88_BRACKETRIGHT},
+    };
+    for (const auto& [keyboard, symbol, scancode, shifted, keys, plain] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "-keyboard " << keyboard << ", key " << symbol << ", SHIFT " << shifted);
+        keyboard_type = keyboard;
+        event_init_key_tables();
+        strike(SDLK_n, 0, false);
+        strike(symbol, scancode, shifted);
+        EXPECT_EQ(typed(), keys);
+
+        tap(KEY88_F1);
+        ASSERT_FALSE(romaji_active);
+        strike(symbol, scancode, shifted, true);
+        EXPECT_TRUE(keyboard_is_pressed(plain));
+        EXPECT_EQ(keyboard_is_pressed(KEY88_SHIFT), shifted);
+        keyboard_release_all();
+        tap(KEY88_F1);
+    }
 }
 
 TEST_F(Romaji, FullRingKeepsWhatWaitsAndTakesNoHalfSyllable) {

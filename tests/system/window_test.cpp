@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -67,6 +68,17 @@ protected:
         for (size_t i = 0; i + 1 < changes.size(); i += 2) keys[changes[i]] = changes[i + 1] ^ 0xFF;
         std::erase_if(keys, [](const auto& row) { return row.second == 0; });
         return keys;
+    }
+
+    /// Waits for the bits of a row to be down together, at any moment since the start.
+    [[nodiscard]] bool was_down(int row, int bits) const {
+        return eventually([&] {
+            const byte_vector changes = read_file(home / "matrix");
+            for (size_t i = 0; i + 1 < changes.size(); i += 2) {
+                if (changes[i] == row && (~changes[i + 1] & bits) == bits) return true;
+            }
+            return false;
+        });
     }
 
     /// Holds a key, named as xdotool names it, until the machine has seen it.
@@ -246,6 +258,25 @@ TEST_P(Window, MonitorKeepsItsCaptionWhenItOpensTheWindowAgain) {
 
     program->send("go\n");
     EXPECT_TRUE(title_becomes("VELMORA ver 0.6.3")) << display.window().title;
+}
+
+TEST_P(Window, RomajiTakesTheApostropheOfEveryKeyboard) {
+    const std::string keys = write_file(home / "keys.ini",
+                                        "[SDL]\n"
+                                        "SDLK_a KEY88_a\nSDLK_z KEY88_z\nSDLK_n KEY88_n\nSDLK_7 KEY88_7\n"
+                                        "SDLK_LSHIFT KEY88_SHIFTL\nSDLK_F1 KEY88_F1\n");
+    const std::pair<const char*, const char*> keyboards[] = {
+        {"1", "shift+7"}, {"2", "apostrophe"}, {"0", "shift+7"}};
+    for (const auto& [keyboard, apostrophe] : keyboards) {
+        SCOPED_TRACE(testing::Message() << "-keyboard " << keyboard);
+        std::filesystem::remove(home / "matrix");
+        ASSERT_NO_FATAL_FAILURE(start({"-keyboard", keyboard, "-keyconf", keys, "-f1", "ROMAJI"}));
+        display.xdotool({"key", "F1"});
+        ASSERT_TRUE(eventually([&] { return held() == held_keys{{8, 0x20}}; })) << "the KANA lock";
+        display.xdotool({"key", "n", apostrophe});
+        EXPECT_TRUE(was_down(5, 0x02)) << "ン, typed by romaji input";
+        EXPECT_EQ(close().status, 0);
+    }
 }
 
 TEST_P(Window, CloseButtonEndsTheProgramInOrder) {
