@@ -75,11 +75,12 @@ bool id_wanted() {
 
 enum search_result { SEARCH_NO_IDS, SEARCH_OTHER_IDS, SEARCH_FOUND };
 
-search_result turn_to_sector() {
+template <class Wanted>
+search_result turn_to(Wanted wanted) {
     search_result result = SEARCH_NO_IDS;
     for (int turns = 0; turns < SEARCH_TURNS;) {
         if (id_visible()) {
-            if (id_wanted()) return SEARCH_FOUND;
+            if (wanted()) return SEARCH_FOUND;
             result = SEARCH_OTHER_IDS;
         }
         drive_next_sector(fdc.us);
@@ -87,6 +88,8 @@ search_result turn_to_sector() {
     }
     return result;
 }
+
+search_result turn_to_sector() { return turn_to(id_wanted); }
 
 void take_sector() {
     if (fdc.command == FDC_CMD_READ_ID) {
@@ -191,5 +194,12 @@ bool fdc_return_to_sector() {
         // The head has not moved, and a search from the index might find another sector of the same ID.
         drive_read_sector_header(fdc.us);
     }
-    return drive.sec_nr > 0 && turn_to_sector() == SEARCH_FOUND;
+    if (drive.sec_nr <= 0) return false;
+    // A diagnostic read keeps no place on the track but its ID, which names the sector that it is at while
+    // the records follow each other from the one that it asked for. Past them, it is back at the index.
+    if (fdc.command == FDC_CMD_READ_DIAGNOSTIC &&
+        turn_to([] { return sec_buf.id == fdc.id; }) == SEARCH_FOUND) {
+        return true;
+    }
+    return turn_to_sector() == SEARCH_FOUND;
 }

@@ -251,6 +251,25 @@ TEST_F(Fdc, ReadSavedInMidSectorKeepsThePlaceOnTheTrack) {
     EXPECT_THAT(ask({MFM | READ_ID, 4}), ElementsAre(4, 0, 0, 0, 1, 6, 1));
 }
 
+TEST_F(Fdc, DiagnosticReadSavedInMidCommandGoesOnAlongTheTrack) {
+    write_disks(path, {standard_disk("", 1)});
+    const test_track track = standard_track(0);
+    const byte_vector whole = joined({track[0].data, track[1].data, track[2].data, track[3].data});
+    test_emulator emulator;
+    emulator.start({path});
+    for (const size_t before : {256 + 100, 2 * 256 + 100}) {
+        SCOPED_TRACE(before);
+        send(sector_command{.code = MFM | READ_DIAGNOSTIC}.bytes());
+        const byte_vector start = take(before);
+        ASSERT_TRUE(statesave_file());
+
+        run_machine_reset();
+        ASSERT_TRUE(run_stateload());
+        EXPECT_EQ(joined({start, take(whole.size() - before)}), whole);
+        EXPECT_THAT(stop(), ElementsAre(0, 0, 0, 0, 0, 5, 1));
+    }
+}
+
 TEST_F(Fdc, AnyOrderOfAccessesGivesLoadableStatesAndSparesTheOtherImages) {
     const std::vector<test_disk> disks(3, standard_disk("", 4));
     insert(disks, 1);
