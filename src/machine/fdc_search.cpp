@@ -60,6 +60,11 @@ void select_track() {
     }
 }
 
+/// Work on the other drive may have taken the cached header, but this head has not moved.
+void stay_on_track() {
+    if (sec_buf.drive != fdc.us) drive_read_sector_header(fdc.us);
+}
+
 bool id_visible() {
     return sec_buf.density != (fdc.mf ? D88_DENSITY_FM : D88_DENSITY_MFM) &&
            sec_buf.status != D88_STATUS_NO_ID;
@@ -147,11 +152,14 @@ bool fdc_prepare_drive() {
     }
 
     // A diagnostic read begins at the index, and then takes the sectors in the order that they pass.
+    const bool diagnostic = fdc.command == FDC_CMD_READ_DIAGNOSTIC;
     const bool starts = !command_disk.found;
     fdc_note_disk();
     load_head();
-    if (fdc.command == FDC_CMD_WRITE_ID || (fdc.command == FDC_CMD_READ_DIAGNOSTIC && starts)) {
+    if (fdc.command == FDC_CMD_WRITE_ID || (diagnostic && starts)) {
         wait_for_index();
+    } else if (diagnostic && drive.track == command_track()) {
+        stay_on_track();
     } else {
         select_track();
     }

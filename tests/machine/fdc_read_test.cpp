@@ -145,6 +145,13 @@ TEST_F(FdcRead, DiagnosticReadStartsAtTheIndexAndGoesOnAlongTheTrack) {
             EXPECT_LT(elapsed - start, 800'000) << "once round to the index, and not again";
         }
     }
+
+    // A disk put into the other drive leaves this one's head where it was.
+    send(sector_command{.code = MFM | READ_DIAGNOSTIC}.bytes());
+    const byte_vector start = take(256 + 10);
+    drive_share_file(0, 1, 0);
+    EXPECT_EQ(joined({start, take(2 * 256 - 10)}), joined({track[0].data, track[1].data, track[2].data}));
+    EXPECT_THAT(stop(), ElementsAre(0, 0, 0, 0, 0, 4, 1));
 }
 
 TEST_F(FdcRead, DiagnosticReadStopsAtTheEndOfTheBufferOrOfAnOverfullTrack) {
