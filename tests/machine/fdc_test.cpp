@@ -107,7 +107,9 @@ TEST_F(Fdc, DiskThatLeavesInMidCommandEndsItAsNotReady) {
         fdc_wait = wait;
         for (const auto& [what, change, ends] : cases) {
             SCOPED_TRACE(std::string(what) + ", wait " + std::to_string(wait));
-            const byte_vector status = ends ? byte_vector{0x48, 0, 0} : byte_vector{0, 0, 0};
+            // An abnormal end names the record that it stopped in; a terminal count, the one after the last.
+            const byte_vector answer =
+                ends ? byte_vector{0x48, 0, 0, 0, 0, 2, 1} : byte_vector{0, 0, 0, 1, 0, 1, 1};
             drive_eject(1);
             insert(disks);
             send(sector_command{.eot = 3}.bytes());
@@ -115,7 +117,7 @@ TEST_F(Fdc, DiskThatLeavesInMidCommandEndsItAsNotReady) {
             change();
             read = joined({read, take(3 * 256 - BEFORE)});
             EXPECT_EQ(read, ends ? byte_vector(whole.begin(), whole.begin() + BEFORE) : whole);
-            EXPECT_EQ(status_of(stop()), status);
+            EXPECT_EQ(stop(), answer);
 
             drive_eject(1);
             insert(disks);
@@ -123,7 +125,7 @@ TEST_F(Fdc, DiskThatLeavesInMidCommandEndsItAsNotReady) {
             give(byte_view(data).first(BEFORE));
             change();
             give(byte_view(data).subspan(BEFORE));
-            EXPECT_EQ(status_of(stop()), status);
+            EXPECT_EQ(stop(), answer);
             std::vector<test_disk> written = disks;
             for (int record = 0; record < (ends ? 1 : 3); ++record) {
                 written[0].tracks[0][record].data =
