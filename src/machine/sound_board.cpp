@@ -30,6 +30,7 @@ constexpr uint8_t KEY_SECOND_HALF = 0x04;
 constexpr int KEY_SLOTS_SHIFT = 4;
 constexpr value_range KEY_SLOTS_RANGE{0, 0x0F};
 constexpr int FM_CHANNELS = 2 * FM_BANK_CHANNELS;
+constexpr uint8_t IRQ_SIX_CHANNELS = 0x80;  // beside the interrupt enables
 
 enum adpcm_mode : int {
     SOUND2_MODE_IDLE,
@@ -61,7 +62,12 @@ std::array<uint8_t, FM_CHANNELS> sound_key_slots{};
 /// An older state file holds only the last value of the key register.
 bool sound_key_slots_known = true;
 
-int fm_channels() { return sound_board == SOUND_BOARD_II ? FM_CHANNELS : FM_BANK_CHANNELS; }
+/// The channels whose keys are replayed. Until board II enables channels 4 to 6, a key-on of theirs can land
+/// on channels 1 to 3, so replaying them would let go of those.
+int fm_channels() {
+    const bool six = sound_board == SOUND_BOARD_II && (sound_reg[SOUND_REG_IRQ_ENABLE] & IRQ_SIX_CHANNELS);
+    return six ? FM_CHANNELS : FM_BANK_CHANNELS;
+}
 
 void note_keys(uint8_t value) {
     const int channel = value & KEY_CHANNEL;

@@ -196,14 +196,17 @@ TEST(SoundBoard, PlaybackIsBusyUntilTheStopAddress) {
 }
 
 /// Every FM channel of the board gets a sine of its own pitch, from operator 4. Operator 1 would add the
-/// third harmonic, but only channel 1 has it, and keys operator 4 alone. Channel 2 is let go again.
+/// third harmonic, but only channel 1 has it, and keys operator 4 alone. Channel 2 is let go again. Board II
+/// plays six channels unless `three_channels` leaves it as it starts, with channels 4 to 6 not enabled.
 class chord_machine : public test_emulator {
 public:
     static constexpr int FNUMS[] = {600, 700, 800, 950, 1100, 1300};
     static constexpr int KEYS[] = {0x8, 0, 0xF, 0xF, 0xF, 0xF};
     static constexpr int OVERTONE_CHANNEL = 0;
 
-    explicit chord_machine(const sound_setup& setup) : channels(setup.board == SOUND_BOARD_II ? 6 : 3) {
+    explicit chord_machine(const sound_setup& setup, bool three_channels = false)
+        : channels(setup.board == SOUND_BOARD_II && !three_channels ? 6 : 3),
+          board_ii(setup.board == SOUND_BOARD_II) {
         set_main_rom(text_format(R"(
             ld sp, 0F000h
             ld hl, first
@@ -246,6 +249,7 @@ keys:       db %s 0FFh
     }
 
     const int channels;
+    const bool board_ii;
 
 private:
     /// Register and value pairs for the channels of one bank.
@@ -262,7 +266,7 @@ private:
                 put(0x80 + slot + at, 0x0F);
             }
             put(0xB0 + at, 7);
-            if (channels == 6) put(0xB4 + at, 0xC0);
+            if (board_ii) put(0xB4 + at, 0xC0);
             put(0xA4 + at, NOTE_BLOCK << 3 | FNUMS[channel] >> 8);
             put(0xA0 + at, FNUMS[channel] & 0xFF);
         }
@@ -285,23 +289,28 @@ using SoundState = testing::TestWithParam<sound_setup>;
 INSTANTIATE_TEST_SUITE_P(Sound, SoundState, testing::ValuesIn(SOUND_SETUPS), sound_setup_name);
 
 TEST_P(SoundState, EveryChannelSoundsAgainAfterALoad) {
-    chord_machine machine(GetParam());
-    const std::vector<double> before = machine.levels();
-    file_state = machine.home / "chord.sta";
-    ASSERT_TRUE(statesave_file());
-    ASSERT_TRUE(run_stateload());
-    const std::vector<double> after = machine.levels();
+    // Board II also plays tunes written for board I, which never enable channels 4 to 6.
+    for (const bool three_channels : {false, true}) {
+        if (three_channels && GetParam().board != SOUND_BOARD_II) continue;
+        SCOPED_TRACE(three_channels ? "three channels" : "all channels");
+        chord_machine machine(GetParam(), three_channels);
+        const std::vector<double> before = machine.levels();
+        file_state = machine.home / "chord.sta";
+        ASSERT_TRUE(statesave_file());
+        ASSERT_TRUE(run_stateload());
+        const std::vector<double> after = machine.levels();
 
-    const double full = before[chord_machine::OVERTONE_CHANNEL];
-    ASSERT_GT(full, 500);
-    for (int channel = 0; channel < machine.channels; ++channel) {
-        if (chord_machine::KEYS[channel] == 0) {
-            EXPECT_LT(after[channel], full * 0.02) << "channel " << channel + 1;
-        } else {
-            EXPECT_NEAR(after[channel] / before[channel], 1, 0.2) << "channel " << channel + 1;
+        const double full = before[chord_machine::OVERTONE_CHANNEL];
+        ASSERT_GT(full, 500);
+        for (int channel = 0; channel < machine.channels; ++channel) {
+            if (chord_machine::KEYS[channel] == 0) {
+                EXPECT_LT(after[channel], full * 0.02) << "channel " << channel + 1;
+            } else {
+                EXPECT_NEAR(after[channel] / before[channel], 1, 0.2) << "channel " << channel + 1;
+            }
         }
+        EXPECT_LT(after.back(), full * 0.02) << "the overtone of operator 1";
     }
-    EXPECT_LT(after.back(), full * 0.02) << "the overtone of operator 1";
 }
 
 }  // namespace
