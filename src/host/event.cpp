@@ -130,16 +130,19 @@ void event_update() {
     // Events of no use to us are taken too, or they would fill SDL's queue and keep all others out.
     SDL_Event event;
     // The mode changes only after the batch, so it would take a loss and a regain of the focus in one batch
-    // for a loss alone. Only the focus that the window has in the end counts.
+    // for a loss alone. Only the focus that the window has in the end counts, and a mode that an event after
+    // it asked for, such as the menu key's, has the last word.
     std::optional<bool> focus;
+    emu_mode request_at_focus = MODE_EXEC;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         if (takes_focus(event)) {
             focus = event.active.gain != 0;
+            request_at_focus = emu_get_request();
         } else {
             handle(event);
         }
     }
-    if (focus) on_focus(*focus);
+    if (focus && emu_get_request() == request_at_focus) on_focus(*focus);
 }
 
 void event_switch_mode() {

@@ -155,4 +155,19 @@ TEST_F(Event, PauseFollowsTheFocusAsItIsAfterABatch) {
     }
 }
 
+TEST_F(Event, MenuKeyAfterAFocusChangeInOneBatchStillOpensTheMenu) {
+    start({"-focus"});
+    const SDL_Event menu_key{.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, SDLK_F12}}};
+    push(focus(false));
+    deliver(menu_key);
+    EXPECT_EQ(emu_get_request(), MODE_MENU) << "lost while running";
+
+    emulator.run_frames(1);
+    deliver(focus(false));
+    push(focus(true));
+    push(menu_key);
+    ASSERT_TRUE(emu_run_mode());
+    EXPECT_EQ(emu_get_request(), MODE_MENU) << "regained in a pause of the focus";
+}
+
 }  // namespace
