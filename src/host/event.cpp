@@ -34,18 +34,18 @@ std::array<bool, 4> joy_axis_state{};
 int screen_position(int position, int offset) { return (position - offset) * 2 / (1 << screen_size_now); }
 
 int key_code(const SDL_keysym& key) {
-    if (!unicode_on) {
-        const int code = keymap_key(key.sym, key.scancode);
-        return romaji_active ? keymap_spelling(code, (key.mod & KMOD_SHIFT) != 0) : code;
-    }
+    if (!unicode_on) return keymap_key(key.sym, key.scancode);
     if (key88_is_printable(key.unicode)) return key.unicode;
     return key88_is_printable(key.sym) ? key.sym : keymap_symbol(key.sym);
 }
 
 void on_key_down(const SDL_keysym& key) {
     const int code = key_code(key);
-    if (!unicode_on) machine_keys_down[key.sym] = code;
-    keyboard_key_event(code, true);
+    if (unicode_on) return keyboard_key_event(code, true);
+    machine_keys_down[key.sym] = code;
+    // Romaji input sees only presses. The character that it spells with may share its place on the emulated
+    // keyboard with another host key, which the release of this one must leave held.
+    keyboard_key_event(romaji_active ? keymap_spelling(code, (key.mod & KMOD_SHIFT) != 0) : code, true);
 }
 
 void on_key_up(const SDL_keysym& key) {

@@ -159,6 +159,14 @@ TEST_F(Romaji, HostKeysGiveTheApostropheAndBracesWhereTheirKeyboardHasThem) {
     }
 }
 
+TEST_F(Romaji, QuoteKeyTakenAsTheApostropheLeavesTheSevenKeyHeld) {
+    keyboard_type = KEYBOARD_TYPE_101;
+    event_init_key_tables();
+    strike(SDLK_7, 0, false, true);
+    strike(SDLK_QUOTE, 0, false);
+    EXPECT_TRUE(keyboard_is_pressed(KEY88_7)) << "the apostrophe lies on the emulated 7 key";
+}
+
 TEST_F(Romaji, FullRingKeepsWhatWaitsAndTakesNoHalfSyllable) {
     spell(std::string(63, 'a') + "ga" + "iu");
     byte_vector expected(63, 0x63);
