@@ -25,12 +25,13 @@ void deliver(SDL_Event event) {
 SDL_Event focus(bool gain) { return {.active = {SDL_ACTIVEEVENT, gain, SDL_APPINPUTFOCUS}}; }
 
 /// Runs the pause with the focus changes waiting in one batch, and sends ESC a while later. True when the
-/// pause lasted until the ESC.
+/// pause lasted until the ESC, which comes long after the pause's first look at its events, even on a busy
+/// machine.
 bool pause_outlasts(std::initializer_list<bool> gains) {
     for (const bool gain : gains) push(focus(gain));
     std::atomic<bool> escape_sent = false;
     const std::jthread escape([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         escape_sent = true;
         SDL_Event key{.key = {SDL_KEYDOWN, 0, SDL_PRESSED, {0, SDLK_ESCAPE}}};
         SDL_PushEvent(&key);
