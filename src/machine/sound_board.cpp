@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <vector>
 
 #include "bytes.h"
 #include "machine/intr.h"
@@ -22,15 +23,8 @@ constexpr int ADPCM_SLOWEST_PERIOD = SOUND2_ADPCM_PERIOD_RANGE.max;
 
 constexpr std::array<int, 4> sound_prescaler_table{2, 2, 6, 3};
 
-// The key register names a channel in its low bits and the operators that sound in its high half. On board
-// II a further bit chooses channels 4 to 6; board I does not look at it.
-constexpr uint8_t KEY_CHANNEL = 0x03;
-constexpr uint8_t KEY_NO_CHANNEL = 0x03;
-constexpr uint8_t KEY_SECOND_HALF = 0x04;
-constexpr int KEY_SLOTS_SHIFT = 4;
 constexpr value_range KEY_SLOTS_RANGE{0, 0x0F};
 constexpr int FM_CHANNELS = 2 * FM_BANK_CHANNELS;
-constexpr uint8_t IRQ_SIX_CHANNELS = 0x80;  // beside the interrupt enables
 
 enum adpcm_mode : int {
     SOUND2_MODE_IDLE,
@@ -65,15 +59,17 @@ bool sound_key_slots_known = true;
 /// The channels whose keys are replayed. Until board II enables channels 4 to 6, a key-on of theirs can land
 /// on channels 1 to 3, so replaying them would let go of those.
 int fm_channels() {
-    const bool six = sound_board == SOUND_BOARD_II && (sound_reg[SOUND_REG_IRQ_ENABLE] & IRQ_SIX_CHANNELS);
+    const bool six =
+        sound_board == SOUND_BOARD_II && (sound_reg[SOUND_REG_IRQ_ENABLE] & SOUND_IRQ_SIX_CHANNELS);
     return six ? FM_CHANNELS : FM_BANK_CHANNELS;
 }
 
 void note_keys(uint8_t value) {
-    const int channel = value & KEY_CHANNEL;
-    if (channel == KEY_NO_CHANNEL) return;
-    const bool second_half = sound_board == SOUND_BOARD_II && (value & KEY_SECOND_HALF);
-    sound_key_slots[channel + (second_half ? FM_BANK_CHANNELS : 0)] = value >> KEY_SLOTS_SHIFT;
+    // Board I does not look at the bank bit.
+    const int channel = value & FM_KEY_CHANNEL;
+    if (channel == FM_BANK_CHANNELS) return;
+    const bool second_bank = sound_board == SOUND_BOARD_II && (value & FM_KEY_SECOND_BANK);
+    sound_key_slots[channel + (second_bank ? FM_BANK_CHANNELS : 0)] = value >> FM_KEY_SLOTS_SHIFT;
 }
 
 void prescaler_select_from_divider() {
@@ -221,8 +217,8 @@ struct replay_bank {
         }
         for (int channel = 0; channel < fm_channels(); ++channel) {
             const int select =
-                (channel < FM_BANK_CHANNELS ? 0 : KEY_SECOND_HALF) | channel % FM_BANK_CHANNELS;
-            write(FM_REG_KEY, sound_key_slots[channel] << KEY_SLOTS_SHIFT | select);
+                (channel < FM_BANK_CHANNELS ? 0 : FM_KEY_SECOND_BANK) | channel % FM_BANK_CHANNELS;
+            write(FM_REG_KEY, sound_key_slots[channel] << FM_KEY_SLOTS_SHIFT | select);
         }
     }
 };
@@ -338,14 +334,12 @@ const state_table_entry STATE_TABLE[] = {
 
 const state_table_entry STATE_TABLE_2[] = {{STATE_TYPE_INT, &sound_prescaler_select, {0, 3}}};
 
-const state_table_entry KEY_TABLE[] = {
-    {STATE_TYPE_BYTE, &sound_key_slots[0], KEY_SLOTS_RANGE},
-    {STATE_TYPE_BYTE, &sound_key_slots[1], KEY_SLOTS_RANGE},
-    {STATE_TYPE_BYTE, &sound_key_slots[2], KEY_SLOTS_RANGE},
-    {STATE_TYPE_BYTE, &sound_key_slots[3], KEY_SLOTS_RANGE},
-    {STATE_TYPE_BYTE, &sound_key_slots[4], KEY_SLOTS_RANGE},
-    {STATE_TYPE_BYTE, &sound_key_slots[5], KEY_SLOTS_RANGE},
-};
+std::vector<state_table_entry> key_table() {
+    std::vector<state_table_entry> table;
+    table.reserve(sound_key_slots.size());
+    for (uint8_t& slots : sound_key_slots) table.emplace_back(STATE_TYPE_BYTE, &slots, KEY_SLOTS_RANGE);
+    return table;
+}
 
 }  // namespace
 
@@ -462,14 +456,14 @@ bool statesave_sound() {
     reserved_word = 0;
     return statesave_table("SND ", STATE_TABLE) == STATE_OK &&
            statesave_table("SND2", STATE_TABLE_2) == STATE_OK &&
-           statesave_table("SND3", KEY_TABLE) == STATE_OK;
+           statesave_table("SND3", key_table()) == STATE_OK;
 }
 
 bool stateload_sound() {
     if (stateload_table("SND ", STATE_TABLE) != STATE_OK) return false;
 
     const state_result select = stateload_table("SND2", STATE_TABLE_2);
-    const state_result result = select == STATE_OK ? stateload_table("SND3", KEY_TABLE) : select;
+    const state_result result = select == STATE_OK ? stateload_table("SND3", key_table()) : select;
     sound_key_slots_known = result == STATE_OK;
     if (result != STATE_MISSING) return result == STATE_OK;
 

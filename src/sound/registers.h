@@ -33,6 +33,14 @@ constexpr uint8_t FM_REG_PRESCALER_3 = 0x2E;
 constexpr uint8_t FM_REG_PRESCALER_2 = 0x2F;
 constexpr uint8_t FM_REG_CHIP_ID = 0xFF;
 
+// The key register names a channel of a bank in its low bits (3 names none), the bank in bit 2 and the
+// operators that sound in its high half. The YM2608's key register reaches the second bank only while bit 7
+// of its IRQ enable register is set.
+constexpr uint8_t FM_KEY_CHANNEL = 0x03;
+constexpr uint8_t FM_KEY_SECOND_BANK = 0x04;
+constexpr int FM_KEY_SLOTS_SHIFT = 4;
+constexpr uint8_t SOUND_IRQ_SIX_CHANNELS = 0x80;
+
 // The FM operators, in either bank: bits 0 and 1 add the channel, bits 2 and 3 the operator.
 constexpr int FM_BANK_CHANNELS = 3;
 constexpr uint8_t FM_REG_DT_MUL = 0x30;

@@ -11,8 +11,6 @@ constexpr uint8_t LFO_ON = 0x08;
 constexpr int LFO_FRACTION_BITS = 15;
 constexpr int LFO_SAMPLES_PER_STEP[] = {108, 77, 71, 67, 62, 44, 8, 5};
 
-constexpr uint8_t KEY_BANK_2 = 0x04;
-constexpr uint8_t SIX_CHANNELS = 0x80;  // beside the interrupt enables
 constexpr uint8_t ADPCM_EVENTS = SOUND_EVENT_EOS | SOUND_EVENT_BRDY | SOUND_EVENT_ZERO;
 constexpr uint8_t ALL_EVENTS = SOUND_EVENT_TIMER_A | SOUND_EVENT_TIMER_B | ADPCM_EVENTS;
 
@@ -60,7 +58,7 @@ void kelda_opna::set_reg(int reg, uint8_t value) {
     switch (reg) {
         case FM_REG_LFO: set_lfo(value); break;
         case FM_REG_KEY:
-            if (const auto channel = channel_of(value & KEY_BANK_2 ? KELDA_BANK_2 + value : value)) {
+            if (const auto channel = channel_of(value & FM_KEY_SECOND_BANK ? KELDA_BANK_2 + value : value)) {
                 key_control(*channel, value);
             }
             break;
@@ -138,7 +136,7 @@ void kelda_opna::mix_fm(kelda_block block) {
 
     channel_flags active{};
     bool lfo = false;
-    for (int i = 0; i < (reg29 & SIX_CHANNELS ? CHANNELS : FM_BANK_CHANNELS); ++i) {
+    for (int i = 0; i < (reg29 & SOUND_IRQ_SIX_CHANNELS ? CHANNELS : FM_BANK_CHANNELS); ++i) {
         active[i] = channels[i].prepare(chip);
         lfo |= channels[i].takes_lfo();
     }

@@ -13,7 +13,6 @@ constexpr uint8_t MODE_CSM = 0x80;
 constexpr uint8_t TIMER_EVENTS = SOUND_EVENT_TIMER_A | SOUND_EVENT_TIMER_B;
 
 constexpr uint8_t LFO_ENABLE = 0x08;
-constexpr uint8_t KEY_SECOND_BANK = 0x04;
 constexpr uint8_t FN_H_MASK = 0x3F;
 constexpr int ALL_KEYS = 0x0F;
 
@@ -96,9 +95,10 @@ void opn_chip::write_mode(uint8_t reg, uint8_t value) {
 }
 
 void opn_chip::write_keys(uint8_t value) {
-    const int index = value & 3;
-    const int bank = six_channel_keys && (value & KEY_SECOND_BANK);
-    if (index < FM_BANK_CHANNELS) channels[bank * FM_BANK_CHANNELS + index].set_keys(value >> 4);
+    const int index = value & FM_KEY_CHANNEL;
+    const int bank = six_channel_keys && (value & FM_KEY_SECOND_BANK);
+    if (index == FM_BANK_CHANNELS) return;
+    channels[bank * FM_BANK_CHANNELS + index].set_keys(value >> FM_KEY_SLOTS_SHIFT);
 }
 
 void opn_chip::write_channel_reg(int bank, uint8_t reg, uint8_t value) {

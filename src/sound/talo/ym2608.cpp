@@ -14,8 +14,6 @@ namespace {
 
 constexpr opn_model YM2608{.channel_count = 6, .pre_divider = 2, .has_lfo_and_pan = true, .catch_up_us = 100};
 
-constexpr uint8_t IRQ_SIX_CHANNELS = 0x80;
-
 // How far each source is turned down in the sum.
 constexpr int FM_SHIFT = 1;
 constexpr int RHYTHM_SHIFT = 0;
@@ -73,7 +71,7 @@ void ym2608_chip::write_address(uint8_t value) {
 void ym2608_chip::write_data(uint8_t value) {
     if (second_bank) return;
     if (address == SOUND_REG_IRQ_ENABLE) {
-        six_channel_keys = value & IRQ_SIX_CHANNELS;
+        six_channel_keys = value & SOUND_IRQ_SIX_CHANNELS;
     } else if (address >= RHYTHM_REG_KEY && address < FM_REG_FIRST) {
         catch_up();
         rhythm.write(address, value, frequency_base());
