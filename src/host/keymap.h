@@ -22,9 +22,9 @@ int keymap_symbol(int symbol);
 /// The same, unless the scancode has a code of its own.
 int keymap_key(int symbol, uint8_t scancode);
 
-/// The character that romaji input spells with, for a key that gives `code`, with or without SHIFT: its
-/// apostrophe and braces are characters of the host's layout, while a key gives the same code either way.
-/// `code` itself for every other key.
+/// What romaji input is given for a key that gives `code`. A key gives its code with SHIFT and without, but
+/// the apostrophe and the braces that romaji input spells with lie on keys of the host's layout, some of them
+/// shifted. `code` itself for every other key.
 int keymap_spelling(int code, bool shifted);
 
 // The software NumLock.

@@ -96,7 +96,12 @@ TEST_F(Fdc, DiskThatLeavesInMidCommandEndsItAsNotReady) {
         void (*change)();
         bool ends;
     } cases[] = {
-        {"image keys", [] { hotkey_image_hold(0), hotkey_image_step(0, 1); }, true},
+        {"image keys",
+         [] {
+             hotkey_image_hold(0);
+             hotkey_image_step(0, 1);
+         },
+         true},
         {"another image", [] { drive_select_image(0, 1); }, true},
         {"marked empty", [] { drive_toggle_empty(0); }, true},
         {"ejected", [] { drive_eject(0); }, true},
